@@ -1,0 +1,228 @@
+// The one self-description of a component class: its scene-set fields, the
+// operations without arguments that scene data may bind to buttons and event
+// lists, the timed routines that may be started or stopped by name, and the
+// named-event handlers its own class declares. Template copying, scene
+// loading, button binding and named-event dispatch all read it.
+//
+// A class describes itself with a static member
+//     static void Describe(engine::ClassBuilder<MyClass>& c);
+// and is made known to scene data by ENGINE_REGISTER_CLASS(MyClass) in its
+// source file. A class without Describe has no fields.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/field_traits.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Component;
+
+// Which per-step entry points a class overrides; only those are dispatched.
+enum StepMask : uint32_t {
+    kStepFrame = 1u << 0,
+    kStepLateFrame = 1u << 1,
+    kStepPhysics = 1u << 2,
+};
+
+// Type-erased access to one field of an owner (a component or a record).
+// `owner` is a pointer to the exact owner type.
+class FieldAccess {
+public:
+    virtual ~FieldAccess() = default;
+    virtual void Copy(void* dstOwner, const void* srcOwner) const = 0;
+    virtual void Remap(void* owner, const RefMap& map) const = 0;
+    virtual void* Address(void* owner) const = 0;
+    virtual const std::type_info& Type() const = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::shared_ptr<const FieldAccess> access;
+};
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(Component&)> invoke;
+};
+
+struct RoutineInfo {
+    std::string name;
+    int argumentCount = 0;
+    std::function<Routine(Component&, const std::any* argument)> create;
+};
+
+struct EventInfo {
+    std::string name;
+    int argumentCount = 0;
+    std::function<void(Component&, std::span<const std::any>)> invoke;
+};
+
+struct ClassInfo {
+    std::string name;
+    uint32_t steps = 0;
+    std::function<std::unique_ptr<Component>()> create;
+    // From a component of this class to a pointer to its exact type.
+    void* (*self)(Component&) = nullptr;
+    const std::type_info* type = nullptr;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<RoutineInfo> routines;
+    std::vector<EventInfo> events;  // declared by this class itself, never inherited
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const OperationInfo* FindOperation(std::string_view n) const;
+    const RoutineInfo* FindRoutine(std::string_view n, int argumentCount) const;
+    const RoutineInfo* FindRoutine(std::string_view n) const;
+    const EventInfo* FindEvent(std::string_view n, int argumentCount) const;
+};
+
+// The description of a nested record type (a plain struct used as a field).
+struct RecordInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+};
+
+template <class Owner, class M>
+class MemberField final : public FieldAccess {
+public:
+    explicit MemberField(M Owner::*member) : m_member(member) {}
+    void Copy(void* dst, const void* src) const override {
+        FieldTraits<M>::Copy(static_cast<Owner*>(dst)->*m_member, static_cast<const Owner*>(src)->*m_member);
+    }
+    void Remap(void* owner, const RefMap& map) const override {
+        FieldTraits<M>::Remap(static_cast<Owner*>(owner)->*m_member, map);
+    }
+    void* Address(void* owner) const override { return &(static_cast<Owner*>(owner)->*m_member); }
+    const std::type_info& Type() const override { return typeid(M); }
+
+private:
+    M Owner::*m_member;
+};
+
+template <class S>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : m_info(info) {}
+    void Name(std::string n) { m_info.name = std::move(n); }
+    template <class M>
+    RecordBuilder& Field(std::string name, M S::*member) {
+        m_info.fields.push_back({std::move(name), std::make_shared<MemberField<S, M>>(member)});
+        return *this;
+    }
+
+private:
+    RecordInfo& m_info;
+};
+
+template <class S>
+concept DescribedRecord = requires(RecordBuilder<S>& b) { S::Describe(b); };
+
+template <DescribedRecord S>
+const RecordInfo& RecordOf() {
+    static const RecordInfo info = [] {
+        RecordInfo i;
+        RecordBuilder<S> b(i);
+        S::Describe(b);
+        return i;
+    }();
+    return info;
+}
+
+// Records are copied field by field, so references inside them can be redirected.
+template <DescribedRecord S>
+struct FieldTraits<S, void> {
+    static void Copy(S& dst, const S& src) { dst = src; }
+    static void Remap(S& s, const RefMap& map) {
+        for (const auto& f : RecordOf<S>().fields) f.access->Remap(&s, map);
+    }
+};
+
+std::string ClassNameOf(const std::type_info& type);
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& info) : m_info(info) {}
+    void Name(std::string n) { m_info.name = std::move(n); }
+
+    template <class M>
+    ClassBuilder& Field(std::string name, M T::*member) {
+        m_info.fields.push_back({std::move(name), std::make_shared<MemberField<T, M>>(member)});
+        return *this;
+    }
+    ClassBuilder& Operation(std::string name, void (T::*fn)()) {
+        m_info.operations.push_back({std::move(name), [fn](Component& c) { (Self(c).*fn)(); }});
+        return *this;
+    }
+    ClassBuilder& RoutineEntry(std::string name, Routine (T::*fn)()) {
+        m_info.routines.push_back({std::move(name), 0, [fn](Component& c, const std::any*) { return (Self(c).*fn)(); }});
+        return *this;
+    }
+    template <class A>
+    ClassBuilder& RoutineEntry(std::string name, Routine (T::*fn)(A)) {
+        m_info.routines.push_back({std::move(name), 1, [fn](Component& c, const std::any* arg) {
+                                       return (Self(c).*fn)(std::any_cast<std::decay_t<A>>(*arg));
+                                   }});
+        return *this;
+    }
+    template <class... A>
+    ClassBuilder& Event(std::string name, void (T::*fn)(A...)) {
+        m_info.events.push_back({std::move(name), static_cast<int>(sizeof...(A)),
+                                 [fn](Component& c, std::span<const std::any> args) {
+                                     Call(c, fn, args, std::index_sequence_for<A...>{});
+                                 }});
+        return *this;
+    }
+    // Takes over a described base class's fields, operations and routines
+    // (named events stay with the class that declares them).
+    template <class Base>
+    ClassBuilder& Inherit() {
+        ClassInfo base;
+        ClassBuilder<Base> b(base);
+        Base::Describe(b);
+        for (auto& f : base.fields) m_info.fields.push_back(f);
+        for (auto& o : base.operations) m_info.operations.push_back(o);
+        for (auto& r : base.routines) m_info.routines.push_back(r);
+        return *this;
+    }
+
+private:
+    static T& Self(Component& c) { return static_cast<T&>(c); }
+    template <class... A, size_t... I>
+    static void Call(Component& c, void (T::*fn)(A...), std::span<const std::any> args, std::index_sequence<I...>) {
+        (Self(c).*fn)(std::any_cast<std::decay_t<A>>(args[I])...);
+    }
+    ClassInfo& m_info;
+};
+
+template <class T>
+constexpr uint32_t StepsOf();
+
+template <class T>
+const ClassInfo& ClassOf();
+
+// Classes known to scene data by name.
+class ClassRegistry {
+public:
+    static bool Add(const ClassInfo& info);
+    static const ClassInfo* Find(std::string_view name);
+    static std::vector<const ClassInfo*> All();
+};
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+#define ENGINE_REGISTER_CLASS(...)                                          \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) = \
+        ::engine::ClassRegistry::Add(::engine::ClassOf<__VA_ARGS__>())

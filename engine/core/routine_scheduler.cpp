@@ -1,0 +1,140 @@
+#include "engine/core/routine_scheduler.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Slot& s : m_slots)
+        if (s.handle) s.handle.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, const std::string* name) {
+    uint32_t index;
+    if (m_freeHead) {
+        index = m_freeHead;
+        m_freeHead = m_slots[index].nextFree;
+    } else {
+        index = static_cast<uint32_t>(m_slots.size());
+        m_slots.push_back({});
+    }
+    Slot& s = m_slots[index];
+    s.handle = routine.Release();
+    s.owner = &owner;
+    s.name = name;
+    s.wait = Wait::None;
+    s.stopRequested = false;
+    s.nextFree = 0;
+    auto& p = s.handle.promise();
+    p.scheduler = this;
+    p.slot = index;
+    ++owner.m_routineCount;
+    ++m_live;
+    const RoutineHandle h{index, s.generation};
+    Resume(index);
+    return IsRunning(h) ? h : RoutineHandle{};
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle h) const {
+    return h.slot != 0 && h.slot < m_slots.size() && m_slots[h.slot].generation == h.generation &&
+           m_slots[h.slot].handle && !m_slots[h.slot].stopRequested;
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+    Slot& s = m_slots[index];
+    auto& root = s.handle.promise();
+    std::coroutine_handle<> next = root.leaf ? std::coroutine_handle<>(root.leaf) : s.handle;
+    s.wait = Wait::None;
+    s.running = true;
+    next.resume();
+    // The slot vector may have grown while the routine ran: look the slot up again.
+    Slot& after = m_slots[index];
+    after.running = false;
+    if (after.handle.done()) {
+        if (auto error = after.handle.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                m_runtime.ReportError(*after.owner, e);
+            }
+        }
+        Free(index);
+    } else if (after.stopRequested) {
+        Free(index);
+    }
+}
+
+void RoutineScheduler::Free(uint32_t index) {
+    Slot& s = m_slots[index];
+    if (s.handle) s.handle.destroy();
+    s.handle = {};
+    if (s.owner) --s.owner->m_routineCount;
+    s.owner = nullptr;
+    s.name = nullptr;
+    s.wait = Wait::None;
+    s.stopRequested = false;
+    ++s.generation;
+    s.nextFree = m_freeHead;
+    m_freeHead = index;
+    --m_live;
+}
+
+void RoutineScheduler::StopSlot(uint32_t index) {
+    Slot& s = m_slots[index];
+    if (!s.handle || s.stopRequested) return;
+    if (s.running) s.stopRequested = true;  // freed when it next suspends
+    else Free(index);
+}
+
+void RoutineScheduler::Stop(RoutineHandle h) {
+    if (IsRunning(h)) StopSlot(h.slot);
+}
+
+bool RoutineScheduler::StopNamed(const Component& owner, std::string_view name) {
+    bool any = false;
+    for (uint32_t i = 1; i < m_slots.size() && owner.m_routineCount; ++i) {
+        Slot& s = m_slots[i];
+        if (s.owner == &owner && s.handle && s.name && *s.name == name && !s.stopRequested) {
+            StopSlot(i);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    for (uint32_t i = 1; i < m_slots.size() && owner.m_routineCount; ++i) {
+        Slot& s = m_slots[i];
+        if (s.owner == &owner && s.handle) StopSlot(i);
+    }
+}
+
+void RoutineScheduler::SetWaitSeconds(uint32_t slot, float seconds) {
+    Slot& s = m_slots[slot];
+    s.wait = Wait::Seconds;
+    s.until = m_runtime.GetTime().gameTime + (seconds > 0 ? seconds : 0);
+    s.frame = m_runtime.GetTime().frameCount;
+}
+
+void RoutineScheduler::SetWaitFrame(uint32_t slot) {
+    Slot& s = m_slots[slot];
+    s.wait = Wait::Frame;
+    s.frame = m_runtime.GetTime().frameCount;
+}
+
+void RoutineScheduler::ResumeDue() {
+    const Time& t = m_runtime.GetTime();
+    const double now = t.gameTime + kTimeEpsilon;
+    // Routines started during this walk wait at least until the next frame.
+    const size_t count = m_slots.size();
+    for (uint32_t i = 1; i < count; ++i) {
+        Slot& s = m_slots[i];
+        if (!s.handle || s.stopRequested || s.frame >= t.frameCount) continue;
+        if (s.wait == Wait::Frame || (s.wait == Wait::Seconds && s.until <= now)) Resume(i);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+
+int SceneManager::IndexOf(std::string_view name) const {
+    for (size_t i = 0; i < m_scenes.size(); ++i)
+        if (m_scenes[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& SceneManager::CurrentName() const {
+    static const std::string none;
+    return m_current >= 0 ? m_scenes[static_cast<size_t>(m_current)].name : none;
+}
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/rotation.h"
+
+namespace engine {
+
+void Transform::Describe(ClassBuilder<Transform>& c) {
+    c.Name("Transform");
+    c.Field("localPosition", &Transform::m_localPosition);
+    c.Field("localRotation", &Transform::m_localRotation);
+    c.Field("localScale", &Transform::m_localScale);
+}
+
+void Transform::MarkDirty() {
+    if (m_dirty) return;  // a dirty transform's descendants are dirty already
+    m_dirty = true;
+    ++m_version;
+    for (Transform* c : m_children) c->MarkDirty();
+}
+
+uint64_t Transform::PoseVersion() const { return m_version; }
+
+const Mat4& Transform::LocalToWorld() const {
+    if (m_dirty) {
+        Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                     glm::scale(Mat4(1), m_localScale);
+        m_world = m_parent ? m_parent->LocalToWorld() * local : local;
+        m_dirty = false;
+    }
+    return m_world;
+}
+
+Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Transform::Rotation() const {
+    return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(m_parent ? Vec3(m_parent->WorldToLocal() * Vec4(p, 1)) : p);
+}
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(m_parent ? glm::normalize(math::Inverse(m_parent->Rotation()) * q) : glm::normalize(q));
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
+void Transform::SetEulerAngles(Vec3 d) { SetRotation(math::Euler(d)); }
+Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(m_localRotation); }
+void Transform::SetLocalEulerAngles(Vec3 d) { SetLocalRotation(math::Euler(d)); }
+
+void Transform::SetLocalPosition(Vec3 p) {
+    m_localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quat q) {
+    m_localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    m_localScale = s;
+    MarkDirty();
+}
+
+Vec3 Transform::LossyScale() const {
+    return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
+}
+
+Vec3 Transform::Forward() const { return Rotation() * kForward; }
+Vec3 Transform::Right() const { return Rotation() * kRight; }
+Vec3 Transform::Up() const { return Rotation() * kUp; }
+void Transform::SetForward(Vec3 d) { SetRotation(math::LookRotation(d, kUp)); }
+
+void Transform::LookAt(Vec3 point, Vec3 up) {
+    const Vec3 d = point - Position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    SetRotation(math::LookRotation(d, up));
+}
+
+void Transform::Rotate(Vec3 euler, Space space) {
+    const Quat r = math::Euler(euler);
+    if (space == Space::Self) SetLocalRotation(m_localRotation * r);
+    else SetRotation(r * Rotation());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+    if (space == Space::Self) SetLocalRotation(m_localRotation * math::AngleAxis(degrees, axis));
+    else SetRotation(math::AngleAxis(degrees, axis) * Rotation());
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+    const Quat r = math::AngleAxis(degrees, axis);
+    SetPosition(point + r * (Position() - point));
+    SetRotation(r * Rotation());
+}
+
+void Transform::Translate(Vec3 d, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(d) : d));
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+Vec3 Transform::TransformDirection(Vec3 d) const { return Rotation() * d; }
+Vec3 Transform::InverseTransformDirection(Vec3 d) const { return math::Inverse(Rotation()) * d; }
+Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
+
+void Transform::DetachFromParent() {
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::erase(siblings, this);
+    m_parent = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == m_parent) return;
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        if (Runtime* rt = GetObject().GetRuntime())
+            rt->GetLog().Error("Cannot make '" + parent->GetObject().Name() + "' the parent of its own ancestor '" +
+                               GetObject().Name() + "'");
+        return;
+    }
+    const Vec3 wp = Position();
+    const Quat wr = Rotation();
+    const Vec3 ws = LossyScale();
+    DetachFromParent();
+    m_parent = parent;
+    if (parent) parent->m_children.push_back(this);
+    m_dirty = false;  // force the walk below to mark the whole subtree
+    MarkDirty();
+    if (keepWorldPose) {
+        SetPosition(wp);
+        SetRotation(wr);
+        const Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
+        m_localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        m_dirty = false;
+        MarkDirty();
+    }
+    if (GetObject().IsLive()) GetObject().RefreshActivation();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->m_children)
+            if (c->GetObject().Name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+size_t Transform::SiblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& s = m_parent->m_children;
+    return static_cast<size_t>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(size_t index) {
+    if (!m_parent) return;
+    auto& s = m_parent->m_children;
+    std::erase(s, this);
+    s.insert(s.begin() + static_cast<std::ptrdiff_t>(std::min(index, s.size())), this);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Interpolation, smoothing and stepping helpers. Interpolation factors are
+// clamped to [0, 1]; the smoothing functions are critically damped springs
+// that keep a speed state between calls (the caller owns the state).
+#pragma once
+
+#include <limits>
+
+#include "engine/math/types.h"
+
+namespace engine::math {
+
+float Clamp01(float t);
+float Lerp(float a, float b, float t);
+Vec2 Lerp(Vec2 a, Vec2 b, float t);
+Vec3 Lerp(Vec3 a, Vec3 b, float t);
+Color Lerp(Color a, Color b, float t);
+// Interpolates angles in degrees the short way round.
+float LerpAngle(float a, float b, float t);
+// Component-wise interpolation of the shorter arc, then normalised.
+Quat Nlerp(Quat a, Quat b, float t);
+Quat Slerp(Quat a, Quat b, float t);
+// Where `value` lies between a and b, clamped to [0, 1]; 0 when a == b.
+float InverseLerp(float a, float b, float value);
+
+// Shortest signed difference b - a between two angles in degrees, in (-180, 180].
+float DeltaAngle(float a, float b);
+float MoveTowards(float current, float target, float maxDelta);
+Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
+float MoveTowardsAngle(float current, float target, float maxDelta);
+
+// Critically damped smoothing towards target over roughly smoothTime seconds.
+// `speed` is the caller's state; deltaTime is the step to advance.
+float SmoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime,
+                 float maxSpeed = std::numeric_limits<float>::infinity());
+float SmoothDampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
+                      float maxSpeed = std::numeric_limits<float>::infinity());
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime,
+                float maxSpeed = std::numeric_limits<float>::infinity());
+
+// Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int RoundToInt(float v);
+float Round(float v);
+// Repeats t in [0, length).
+float Repeat(float t, float length);
+float PingPong(float t, float length);
+
+}  // namespace engine::math

@@ -1,0 +1,2 @@
+// Placeholder so that the game layer always has a translation unit.
+namespace game_layer {}
