@@ -56,10 +56,10 @@ void Runtime::Step(float frameDelta) {
     RunPendingStarts();
     RunPhysicsSteps();
     for (auto& s : m_services) s.service->LatchInput();
-    RunList(m_frameList, &Component::Frame);
+    RunList<&Component::Frame>(m_frameList);
     m_routines.ResumeDue();
     for (auto& s : m_services) s.service->Advance(t.frameDelta);
-    RunList(m_lateList, &Component::LateFrame);
+    RunList<&Component::LateFrame>(m_lateList);
     RunDestructions();
     ApplySceneLoad();
     for (auto& s : m_services) s.service->EndFrame();
@@ -104,19 +104,20 @@ void Runtime::RunPhysicsSteps() {
         m_physicsAccumulator -= t.fixedDelta;
         t.physicsTime += t.fixedDelta;
         t.inPhysicsStep = true;
-        RunList(m_physicsList, &Component::PhysicsStep);
+        RunList<&Component::PhysicsStep>(m_physicsList);
         for (auto& s : m_services) s.service->Simulate(t.fixedDelta);
         t.inPhysicsStep = false;
         ++steps;
     }
 }
 
-void Runtime::RunList(StepList& list, void (Component::*step)()) {
+template <void (Component::*Step)()>
+void Runtime::RunList(StepList& list) {
     for (size_t i = 0; i < list.Size(); ++i) {
         Component* c = list.At(i);
         if (!c) continue;
         try {
-            (c->*step)();
+            (c->*Step)();
         } catch (const std::exception& e) {
             ReportError(*c, e);
         }

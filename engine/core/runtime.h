@@ -147,7 +147,8 @@ public:
 private:
     void RunPendingStarts();
     void RunPhysicsSteps();
-    void RunList(StepList& list, void (Component::*step)());
+    template <void (Component::*Step)()>
+    void RunList(StepList& list);
     void RunDestructions();
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& c);
