@@ -43,6 +43,9 @@ public:
     virtual void Remap(void* owner, const RefMap& map) const = 0;
     virtual void* Address(void* owner) const = 0;
     virtual const std::type_info& Type() const = 0;
+    // Reads the field from scene data; false (with the reader's error set) on bad data.
+    virtual bool Read(void* owner, const Data& d, DataReader& r) const = 0;
+    virtual Data Write(const void* owner, DataWriter& w) const = 0;
 };
 
 struct FieldInfo {
@@ -104,6 +107,12 @@ public:
     }
     void* Address(void* owner) const override { return &(static_cast<Owner*>(owner)->*m_member); }
     const std::type_info& Type() const override { return typeid(M); }
+    bool Read(void* owner, const Data& d, DataReader& r) const override {
+        return ReadData(d, static_cast<Owner*>(owner)->*m_member, r);
+    }
+    Data Write(const void* owner, DataWriter& w) const override {
+        return WriteData(static_cast<const Owner*>(owner)->*m_member, w);
+    }
 
 private:
     M Owner::*m_member;
@@ -123,9 +132,6 @@ public:
 private:
     RecordInfo& m_info;
 };
-
-template <class S>
-concept DescribedRecord = requires(RecordBuilder<S>& b) { S::Describe(b); };
 
 template <DescribedRecord S>
 const RecordInfo& RecordOf() {

@@ -1,6 +1,7 @@
 // How the engine handles a scene-set field of a given C++ type when it
 // copies a component: the value is copied, and references inside it that
-// point into the copied tree are redirected to the copies.
+// point into the copied tree are redirected to the copies. Reading and
+// writing scene data goes through ReadData / WriteData (data_codec.h).
 // Records (nested plain structs such as a weapon slot) describe their own
 // fields with a static Describe(RecordBuilder<S>&) and are handled the same
 // way, field by field.
@@ -10,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/data_codec.h"
 #include "engine/core/ref.h"
 #include "engine/core/ref_map.h"
 

@@ -169,3 +169,5 @@ T* SceneObject::GetComponentInParent() const {
 }
 
 }  // namespace engine
+
+#include "engine/core/data_codec_refs.h"

@@ -1,0 +1,192 @@
+// Reading scene-set field values from Data and writing them back. Each
+// supported C++ type has a ReadData / WriteData pair: numbers, bools,
+// strings, enumerations (by number, or by name where EnumNames is given),
+// vectors, rotations, colours, layer masks, arrays, references to objects,
+// components and assets, and described records.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/data.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/ref.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+class SceneObject;
+class Component;
+template <class S>
+class RecordBuilder;
+
+// A plain struct that describes its fields with static Describe(RecordBuilder<S>&).
+template <class S>
+concept DescribedRecord = requires(RecordBuilder<S>& b) { S::Describe(b); };
+class Transform;
+struct FieldInfo;
+
+// Resolves names while reading; collects the first error with its field path.
+class DataReader {
+public:
+    virtual ~DataReader() = default;
+    // The object with this id in the file being read (or a template named
+    // "template:Name"); null when unknown.
+    virtual SceneObject* ResolveObject(std::string_view id) = 0;
+    virtual Asset* ResolveAsset(std::string_view name) = 0;
+
+    // Records a failure; returns false so callers can `return r.Fail(...)`.
+    bool Fail(std::string message);
+    bool Failed() const { return !m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+    void ClearError() { m_error.clear(); }
+
+    // The path of the value being read, for messages ("spawn[2].x").
+    std::string path;
+
+private:
+    std::string m_error;
+};
+
+class DataWriter {
+public:
+    virtual ~DataWriter() = default;
+    // The id under which this object is written (empty when it is outside the written tree).
+    virtual std::string ObjectId(const SceneObject& object) = 0;
+};
+
+// Names of an enumeration's values for scene data: specialise with
+//   template <> struct EnumNames<MyEnum> { static constexpr std::array<std::pair<MyEnum, const char*>, N> values{...}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnum = requires { EnumNames<E>::values; };
+
+// --- Scalars.
+bool ReadData(const Data& d, bool& out, DataReader& r);
+bool ReadData(const Data& d, std::string& out, DataReader& r);
+bool ReadData(const Data& d, Vec2& out, DataReader& r);
+bool ReadData(const Data& d, Vec3& out, DataReader& r);
+bool ReadData(const Data& d, Vec4& out, DataReader& r);
+// A rotation is written as Euler angles [x, y, z] in degrees, or as {"quat": [x, y, z, w]}.
+bool ReadData(const Data& d, Quat& out, DataReader& r);
+// A colour is [r, g, b] or [r, g, b, a], or "#RRGGBB" / "#RRGGBBAA".
+bool ReadData(const Data& d, Color& out, DataReader& r);
+// A layer mask is a number, or an array of layer names and numbers.
+bool ReadData(const Data& d, LayerMask& out, DataReader& r);
+Data WriteData(bool v, DataWriter& w);
+Data WriteData(const std::string& v, DataWriter& w);
+Data WriteData(Vec2 v, DataWriter& w);
+Data WriteData(Vec3 v, DataWriter& w);
+Data WriteData(Vec4 v, DataWriter& w);
+Data WriteData(Quat v, DataWriter& w);
+Data WriteData(Color v, DataWriter& w);
+Data WriteData(LayerMask v, DataWriter& w);
+
+template <class N>
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
+bool ReadData(const Data& d, N& out, DataReader& r) {
+    if (!d.IsNumber()) return r.Fail(std::string("expected a number, found ") + Data::KindName(d.GetKind()));
+    const double v = d.Number();
+    if constexpr (std::is_integral_v<N>) {
+        if (v != std::floor(v)) return r.Fail("expected a whole number, found " + std::to_string(v));
+        if (v < static_cast<double>(std::numeric_limits<N>::lowest()) || v > static_cast<double>(std::numeric_limits<N>::max()))
+            return r.Fail("number " + std::to_string(v) + " is out of range");
+    }
+    out = static_cast<N>(v);
+    return true;
+}
+template <class N>
+    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
+Data WriteData(N v, DataWriter&) {
+    return Data::MakeNumber(static_cast<double>(v));
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+bool ReadData(const Data& d, E& out, DataReader& r) {
+    using U = std::underlying_type_t<E>;
+    if (d.IsNumber()) {
+        U u{};
+        if (!ReadData(d, u, r)) return false;
+        out = static_cast<E>(u);
+        return true;
+    }
+    if constexpr (NamedEnum<E>) {
+        if (d.IsString()) {
+            for (const auto& [value, name] : EnumNames<E>::values)
+                if (d.String() == name) {
+                    out = value;
+                    return true;
+                }
+            return r.Fail("'" + d.String() + "' is not a value of this enumeration");
+        }
+    }
+    return r.Fail(std::string("expected an enumeration value, found ") + Data::KindName(d.GetKind()));
+}
+template <class E>
+    requires std::is_enum_v<E>
+Data WriteData(E v, DataWriter&) {
+    if constexpr (NamedEnum<E>) {
+        for (const auto& [value, name] : EnumNames<E>::values)
+            if (value == v) return Data::MakeString(name);
+    }
+    return Data::MakeNumber(static_cast<double>(static_cast<std::underlying_type_t<E>>(v)));
+}
+
+// --- Arrays.
+template <class E>
+bool ReadData(const Data& d, std::vector<E>& out, DataReader& r);
+template <class E>
+Data WriteData(const std::vector<E>& v, DataWriter& w);
+
+// --- References.
+// An object or component reference is the object's id ("player"), or
+// {"object": id, "component": "ClassName"} to pick a component by class;
+// an asset reference is the asset's name; null is an empty reference.
+SceneObject* ReadObjectRef(const Data& d, DataReader& r, std::string* componentClass);
+Component* FindComponentByClass(SceneObject& o, std::string_view className);
+std::string ObjectIdForWrite(const Object* target, DataWriter& w);
+Data WriteComponentRef(const Component* c, DataWriter& w);
+
+template <class T>
+bool ReadData(const Data& d, Ref<T>& out, DataReader& r);
+template <class T>
+Data WriteData(const Ref<T>& v, DataWriter& w);
+
+// --- Records (defined with the class descriptions).
+template <DescribedRecord S>
+bool ReadData(const Data& d, S& out, DataReader& r);
+template <DescribedRecord S>
+Data WriteData(const S& v, DataWriter& w);
+
+template <class E>
+bool ReadData(const Data& d, std::vector<E>& out, DataReader& r) {
+    if (!d.IsArray()) return r.Fail(std::string("expected an array, found ") + Data::KindName(d.GetKind()));
+    std::vector<E> items(d.Items().size());
+    const std::string base = r.path;
+    for (size_t i = 0; i < items.size(); ++i) {
+        r.path = base + "[" + std::to_string(i) + "]";
+        if (!ReadData(d.Items()[i], items[i], r)) return false;
+    }
+    r.path = base;
+    out = std::move(items);
+    return true;
+}
+
+template <class E>
+Data WriteData(const std::vector<E>& v, DataWriter& w) {
+    Data a = Data::MakeArray();
+    for (const auto& e : v) a.Push(WriteData(e, w));
+    return a;
+}
+
+}  // namespace engine
