@@ -1,0 +1,350 @@
+#include "engine/assets/asset_database.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/assets/json.h"
+#include "engine/assets/scene_builder.h"
+#include "engine/assets/template_asset.h"
+#include "engine/core/asset_class.h"
+#include "engine/core/data_codec.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+class AssetReader : public DataReader {
+public:
+    explicit AssetReader(const AssetStore& assets) : m_assets(assets) {}
+    SceneObject* ResolveObject(std::string_view id) override {
+        if (!id.starts_with("template:")) return nullptr;
+        auto* t = m_assets.Find<TemplateAsset>(id.substr(9));
+        return t && !t->tree.Empty() ? &t->Root() : nullptr;
+    }
+    Asset* ResolveAsset(std::string_view name) override { return m_assets.FindAny(name); }
+
+private:
+    const AssetStore& m_assets;
+};
+
+std::vector<fs::path> JsonFilesIn(const fs::path& dir) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return files;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Ids for writing: an object's name where it is unique, else name and a number.
+class DumpWriter : public DataWriter {
+public:
+    explicit DumpWriter(const AssetStore* assets) : m_assets(assets) {}
+    void Assign(const std::vector<const SceneObject*>& objects) {
+        std::map<std::string, int> uses;
+        for (const auto* o : objects) ++uses[o->Name()];
+        std::map<std::string, int> seen;
+        for (const auto* o : objects) {
+            std::string id = o->Name();
+            if (uses[id] > 1) id += "#" + std::to_string(++seen[id]);
+            m_ids[o] = id;
+        }
+    }
+    std::string ObjectId(const SceneObject& o) override {
+        auto it = m_ids.find(&o);
+        if (it != m_ids.end()) return it->second;
+        if (m_assets)
+            for (const auto& a : m_assets->All())
+                if (auto* t = dynamic_cast<TemplateAsset*>(a.get()); t && !t->tree.Empty() && &t->Root() == &o)
+                    return "template:" + t->Name();
+        return "";
+    }
+
+private:
+    const AssetStore* m_assets;
+    std::map<const SceneObject*, std::string> m_ids;
+};
+
+Data DumpObject(const SceneObject& o, DumpWriter& w) {
+    Data d = Data::MakeObject();
+    d.Set("id", Data::MakeString(w.ObjectId(o)));
+    d.Set("name", Data::MakeString(o.Name()));
+    d.Set("tag", Data::MakeString(o.Tag()));
+    d.Set("layer", Data::MakeNumber(o.Layer()));
+    d.Set("active", Data::MakeBool(o.ActiveSelf()));
+    if (o.KeepsAcrossLoads()) d.Set("keepAcrossLoads", Data::MakeBool(true));
+    const Transform& t = o.GetTransform();
+    d.Set("position", WriteData(t.LocalPosition(), w));
+    d.Set("rotation", WriteData(t.LocalRotation(), w));
+    d.Set("scale", WriteData(t.LocalScale(), w));
+    Data comps = Data::MakeArray();
+    for (size_t i = 1; i < o.ComponentCount(); ++i) {
+        const Component& c = o.ComponentAt(i);
+        Data cd = Data::MakeObject();
+        cd.Set("class", Data::MakeString(c.ClassName()));
+        if (!c.IsEnabled()) cd.Set("enabled", Data::MakeBool(false));
+        const ClassInfo& cls = c.Class();
+        if (!cls.fields.empty())
+            cd.Set("fields", WriteFields(cls.fields, cls.self(const_cast<Component&>(c)), w));
+        comps.Push(std::move(cd));
+    }
+    d.Set("components", std::move(comps));
+    if (t.ChildCount()) {
+        Data children = Data::MakeArray();
+        for (size_t i = 0; i < t.ChildCount(); ++i) children.Push(DumpObject(t.Child(i).GetObject(), w));
+        d.Set("children", std::move(children));
+    }
+    return d;
+}
+
+void Collect(const SceneObject& o, std::vector<const SceneObject*>& out) {
+    out.push_back(&o);
+    const Transform& t = o.GetTransform();
+    for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).GetObject(), out);
+}
+
+}  // namespace
+
+bool AssetDatabase::IsSafeName(const std::string& name) {
+    if (name.empty() || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    const fs::path p(name);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
+    std::vector<std::string> errors;
+    for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "assets")) {
+        Data d;
+        std::string err;
+        if (!ReadJsonFile(file.string(), d, err)) {
+            errors.push_back(err);
+            continue;
+        }
+        const Data* list = d.IsObject() ? d.Find("assets") : nullptr;
+        if (!list || !list->IsArray()) {
+            errors.push_back(file.string() + ": expected {\"assets\": [...]}");
+            continue;
+        }
+        // Create every asset first so that assets may refer to each other.
+        std::vector<std::pair<Asset*, const Data*>> pending;
+        for (const Data& a : list->Items()) {
+            const Data* cls = a.IsObject() ? a.Find("class") : nullptr;
+            const Data* name = a.IsObject() ? a.Find("name") : nullptr;
+            if (!cls || !cls->IsString() || !name || !name->IsString()) {
+                errors.push_back(file.string() + ": every asset needs a \"class\" and a \"name\"");
+                continue;
+            }
+            const AssetClassInfo* info = AssetClassRegistry::Find(cls->String());
+            if (!info) {
+                errors.push_back(file.string() + ": asset '" + name->String() + "': unknown asset class '" +
+                                 cls->String() + "'");
+                continue;
+            }
+            if (runtime.Assets().FindAny(name->String())) {
+                errors.push_back(file.string() + ": asset '" + name->String() + "': duplicate name");
+                continue;
+            }
+            Asset& asset = info->create(runtime.Assets(), name->String());
+            if (const Data* fields = a.Find("fields")) pending.emplace_back(&asset, fields);
+        }
+        AssetReader reader(runtime.Assets());
+        for (auto [asset, fields] : pending) {
+            const AssetClassInfo* info = nullptr;
+            for (const Data& a : list->Items())
+                if (const Data* n = a.Find("name"); n && n->IsString() && n->String() == asset->Name())
+                    info = AssetClassRegistry::Find(a.Find("class")->String());
+            reader.ClearError();
+            reader.path.clear();
+            if (!ReadFields(*info->fields, info->self(*asset), *fields, reader, info->name))
+                errors.push_back(file.string() + ": asset '" + asset->Name() + "': " + reader.Error());
+        }
+    }
+    return errors;
+}
+
+std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
+    std::vector<std::string> errors;
+    // Templates may refer to other templates: create them all, then build them.
+    struct Pending {
+        TemplateAsset* asset;
+        Data data;
+        std::string file;
+    };
+    std::vector<Pending> pending;
+    for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "templates")) {
+        Data d;
+        std::string err;
+        if (!ReadJsonFile(file.string(), d, err)) {
+            errors.push_back(err);
+            continue;
+        }
+        const Data* name = d.IsObject() ? d.Find("name") : nullptr;
+        const Data* object = d.IsObject() ? d.Find("object") : nullptr;
+        if (!name || !name->IsString() || !object) {
+            errors.push_back(file.string() + ": expected {\"name\": ..., \"object\": {...}}");
+            continue;
+        }
+        auto& t = runtime.Assets().Add<TemplateAsset>(name->String());
+        t.tree.Add(name->String());  // stand-in root so references resolve while building
+        pending.push_back({&t, d, file.string()});
+    }
+    for (Pending& p : pending) {
+        SceneBuilder builder(p.file, runtime.Assets());
+        Data list = Data::MakeArray();
+        list.Push(*p.data.Find("object"));
+        std::vector<ObjectTree> roots;
+        if (!builder.BuildObjects(list, roots)) {
+            errors.push_back(builder.Error());
+            continue;
+        }
+        if (roots.size() != 1) {
+            errors.push_back(p.file + ": a template must have exactly one root object");
+            continue;
+        }
+        p.asset->tree = std::move(roots.front());
+    }
+    return errors;
+}
+
+std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
+    std::vector<std::string> errors;
+    const std::string projectFile = (fs::path(m_folder) / "project.json").string();
+    Data project;
+    std::string err;
+    if (!ReadJsonFile(projectFile, project, err)) return {err};
+    if (const Data* layers = project.Find("layers")) {
+        for (const auto& [index, name] : layers->Members()) {
+            int i = -1;
+            try {
+                i = std::stoi(index);
+            } catch (...) {
+            }
+            if (i < 0 || i > 31 || !name.IsString()) errors.push_back(projectFile + ": layers: bad entry '" + index + "'");
+            else LayerNames::SetName(i, name.String());
+        }
+    }
+    for (auto& e : LoadAssets(runtime)) errors.push_back(std::move(e));
+    for (auto& e : LoadTemplates(runtime)) errors.push_back(std::move(e));
+
+    std::vector<SceneEntry> scenes;
+    const Data* list = project.Find("scenes");
+    if (!list || !list->IsArray()) {
+        errors.push_back(projectFile + ": expected a \"scenes\" list");
+        return errors;
+    }
+    for (const Data& s : list->Items()) {
+        const Data* name = s.IsObject() ? s.Find("name") : nullptr;
+        const Data* file = s.IsObject() ? s.Find("file") : nullptr;
+        if (!name || !name->IsString() || !file || !file->IsString()) {
+            errors.push_back(projectFile + ": every scene needs a \"name\" and a \"file\"");
+            continue;
+        }
+        if (!IsSafeName(file->String())) {
+            errors.push_back(projectFile + ": scene '" + name->String() + "': file name '" + file->String() +
+                             "' would leave the assets folder");
+            continue;
+        }
+        const std::string path = (fs::path(m_folder) / file->String()).string();
+        scenes.push_back({name->String(), [path](Runtime& rt) {
+                              Data d;
+                              std::string e;
+                              if (!ReadJsonFile(path, d, e) || !BuildScene(rt, d, path, e)) {
+                                  rt.GetLog().Error("Scene not loaded: " + e);
+                                  return false;
+                              }
+                              return true;
+                          }});
+    }
+    runtime.Scenes().SetBuildList(std::move(scenes));
+    return errors;
+}
+
+std::vector<std::string> AssetDatabase::Check() {
+    Runtime scratch;
+    scratch.SetConsoleEcho(false);
+    std::vector<std::string> errors = Load(scratch);
+    const Data project = [&] {
+        Data d;
+        std::string e;
+        ReadJsonFile((fs::path(m_folder) / "project.json").string(), d, e);
+        return d;
+    }();
+    if (const Data* list = project.Find("scenes"); list && list->IsArray()) {
+        for (const Data& s : list->Items()) {
+            const Data* file = s.IsObject() ? s.Find("file") : nullptr;
+            if (!file || !file->IsString() || !IsSafeName(file->String())) continue;
+            const std::string path = (fs::path(m_folder) / file->String()).string();
+            Data d;
+            std::string e;
+            if (!ReadJsonFile(path, d, e)) {
+                errors.push_back(e);
+                continue;
+            }
+            const Data* objects = d.IsObject() ? d.Find("objects") : nullptr;
+            if (!objects) {
+                errors.push_back(path + ": expected {\"objects\": [...]}");
+                continue;
+            }
+            SceneBuilder builder(path, scratch.Assets());
+            std::vector<ObjectTree> roots;
+            if (!builder.BuildObjects(*objects, roots)) errors.push_back(builder.Error());
+        }
+    }
+    return errors;
+}
+
+bool AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file, std::string& error) {
+    const Data* objects = scene.IsObject() ? scene.Find("objects") : nullptr;
+    if (!objects) {
+        error = file + ": expected {\"objects\": [...]}";
+        return false;
+    }
+    SceneBuilder builder(file, runtime.Assets());
+    std::vector<ObjectTree> roots;
+    if (!builder.BuildObjects(*objects, roots)) {
+        error = builder.Error();
+        return false;
+    }
+    // Everything is in the runtime before anything is activated.
+    std::vector<std::pair<SceneObject*, bool>> adopted;
+    for (auto& tree : roots) {
+        SceneObject& root = tree.Root();
+        adopted.emplace_back(&root, root.ActiveSelf());
+        root.SetActive(false);
+        runtime.Adopt(std::move(tree));
+    }
+    for (auto [root, active] : adopted) root->SetActive(active);
+    return true;
+}
+
+Data AssetDatabase::DumpScene(const Runtime& runtime) {
+    std::vector<const SceneObject*> all, roots;
+    for (const auto& o : runtime.Objects())
+        if (!o->GetTransform().Parent() && !o->IsDestroyScheduled()) {
+            roots.push_back(o.get());
+            Collect(*o, all);
+        }
+    DumpWriter w(&const_cast<Runtime&>(runtime).Assets());
+    w.Assign(all);
+    Data objects = Data::MakeArray();
+    for (const auto* r : roots) objects.Push(DumpObject(*r, w));
+    Data d = Data::MakeObject();
+    d.Set("objects", std::move(objects));
+    return d;
+}
+
+Data AssetDatabase::DumpTree(const SceneObject& root, const AssetStore& assets) {
+    std::vector<const SceneObject*> all;
+    Collect(root, all);
+    DumpWriter w(&assets);
+    w.Assign(all);
+    return DumpObject(root, w);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The project's data on disk, under one assets folder:
+//   project.json          {"layers": {"8": "Enemy"}, "scenes": [{"name": "Menu", "file": "scenes/menu.json"}, ...]}
+//   assets/*.json         {"assets": [{"class": "AudioClip", "name": "shot", "fields": {...}}, ...]}
+//   templates/*.json      {"name": "Zombie", "object": {...}}
+//   scenes/*.json         {"objects": [...]}
+// Load() puts the assets and templates into a runtime and gives it the build
+// list; each scene is built from its file when it is loaded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/data.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::string folder) : m_folder(std::move(folder)) {}
+
+    // Loads layers, assets, templates and the build list into the runtime.
+    // Returns every error found (empty when all is well).
+    std::vector<std::string> Load(Runtime& runtime);
+    // Loads everything and builds every scene without running it: all errors found.
+    std::vector<std::string> Check();
+
+    // Builds a scene's objects from its data into the runtime, all or nothing.
+    static bool BuildScene(Runtime& runtime, const Data& scene, const std::string& file, std::string& error);
+    // Writes the runtime's live objects back in the scene format.
+    static Data DumpScene(const Runtime& runtime);
+    // Writes an object tree in the object format (for templates).
+    static Data DumpTree(const SceneObject& root, const AssetStore& assets);
+
+    // True when `name` is a relative path that stays inside the assets folder.
+    static bool IsSafeName(const std::string& name);
+
+private:
+    std::vector<std::string> LoadAssets(Runtime& runtime);
+    std::vector<std::string> LoadTemplates(Runtime& runtime);
+    std::string m_folder;
+};
+
+}  // namespace engine

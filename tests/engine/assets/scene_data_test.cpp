@@ -1,0 +1,312 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/asset_database.h"
+#include "engine/assets/json.h"
+#include "engine/assets/template_asset.h"
+#include "engine/core/asset_class.h"
+#include "support/fixture.h"
+
+namespace fs = std::filesystem;
+using engine::Ref;
+using engine::SceneObject;
+
+// Types of the kind the game and kit describe, to exercise every field form.
+struct TestClip : engine::Asset {
+    float length = 0;
+    static void Describe(engine::RecordBuilder<TestClip>& r) {
+        r.Name("TestClip");
+        r.Field("length", &TestClip::length);
+    }
+};
+ENGINE_REGISTER_ASSET(TestClip);
+
+enum class Mode { Walk, Run, Standart };
+template <>
+struct engine::EnumNames<Mode> {
+    static constexpr std::array<std::pair<Mode, const char*>, 3> values{
+        {{Mode::Walk, "Walk"}, {Mode::Run, "Run"}, {Mode::Standart, "Standart"}}};
+};
+
+struct Slot {
+    std::string name;
+    Ref<SceneObject> holder;
+    int count = 0;
+    static void Describe(engine::RecordBuilder<Slot>& r) {
+        r.Field("name", &Slot::name);
+        r.Field("holder", &Slot::holder);
+        r.Field("count", &Slot::count);
+    }
+};
+
+struct Health : engine::Component {
+    float hp = 100;
+    static void Describe(engine::ClassBuilder<Health>& c) { c.Field("hp", &Health::hp); }
+};
+ENGINE_REGISTER_CLASS(Health);
+
+struct Spawner : engine::Component {
+    float speed = 1;
+    int count = 0;
+    bool allow = false;
+    std::string label;
+    Mode mode = Mode::Walk;
+    engine::Vec3 offset{0};
+    engine::Color tint;
+    engine::Quat turn{1, 0, 0, 0};
+    engine::LayerMask mask;
+    std::vector<Ref<SceneObject>> places;
+    Ref<engine::Transform> target;
+    Ref<Health> health;
+    Ref<TestClip> clip;
+    Ref<SceneObject> zombie;
+    std::vector<Slot> slots;
+    static void Describe(engine::ClassBuilder<Spawner>& c) {
+        c.Field("speed", &Spawner::speed);
+        c.Field("count", &Spawner::count);
+        c.Field("allow", &Spawner::allow);
+        c.Field("label", &Spawner::label);
+        c.Field("mode", &Spawner::mode);
+        c.Field("offset", &Spawner::offset);
+        c.Field("tint", &Spawner::tint);
+        c.Field("turn", &Spawner::turn);
+        c.Field("mask", &Spawner::mask);
+        c.Field("places", &Spawner::places);
+        c.Field("target", &Spawner::target);
+        c.Field("health", &Spawner::health);
+        c.Field("clip", &Spawner::clip);
+        c.Field("zombie", &Spawner::zombie);
+        c.Field("slots", &Spawner::slots);
+    }
+};
+ENGINE_REGISTER_CLASS(Spawner);
+
+namespace {
+
+// Writes a small project to a fresh folder.
+class ProjectDir {
+public:
+    ProjectDir() {
+        m_dir = fs::temp_directory_path() / ("scene_data_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    ~ProjectDir() { fs::remove_all(m_dir); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((m_dir / rel).parent_path());
+        std::ofstream(m_dir / rel) << text;
+    }
+    std::string Path() const { return m_dir.string(); }
+
+private:
+    static inline int s_count = 0;
+    fs::path m_dir;
+};
+
+const char* kProject = R"({"layers": {"8": "Enemy"},
+  "scenes": [{"name": "Menu", "file": "scenes/menu.json"}, {"name": "Scene", "file": "scenes/level.json"}]})";
+const char* kAssets = R"({"assets": [{"class": "TestClip", "name": "growl", "fields": {"length": 1.5}}]})";
+const char* kTemplate = R"({"name": "Zombie", "object": {"name": "Zombie", "tag": "Enemy", "layer": 8,
+  "components": [{"class": "Health", "fields": {"hp": 50}},
+                 {"class": "Spawner", "fields": {"health": "z", "target": "eye"}}],
+  "children": [{"id": "eye", "name": "Eye", "position": [0, 1.7, 0]}], "id": "z"}})";
+const char* kMenu = R"({"objects": [{"name": "Menu root"}]})";
+const char* kLevel = R"({"objects": [
+  {"id": "player", "name": "Player", "tag": "Player", "position": [1, 2, 3],
+   "components": [{"class": "Health", "fields": {"hp": 80}}],
+   "children": [{"id": "cam", "name": "Camera", "position": [0, 1.5, -3], "rotation": [10, 0, 0]}]},
+  {"id": "group", "name": "Group", "components": [{"class": "Spawner", "fields": {
+     "speed": 2.5, "count": 10, "allow": true, "label": "north", "mode": "Standart",
+     "offset": [0, 0, 1], "tint": "#FF000080", "turn": [0, 90, 0], "mask": ["Default", "Enemy"],
+     "places": ["p1", "p2"], "target": "player", "health": "player", "clip": "growl",
+     "zombie": "template:Zombie",
+     "slots": [{"name": "Rifle", "holder": "cam", "count": 2}, {"name": "Grenade", "holder": null}]}}]},
+  {"id": "p1", "name": "Place", "parent": "group", "position": [5, 0, 0]},
+  {"id": "p2", "name": "Place", "parent": "group", "position": [-5, 0, 0], "active": false}
+]})";
+
+class SceneDataTest : public testing_support::RuntimeTest {
+protected:
+    void WriteGoodProject(ProjectDir& p) {
+        p.Write("project.json", kProject);
+        p.Write("assets/clips.json", kAssets);
+        p.Write("templates/zombie.json", kTemplate);
+        p.Write("scenes/menu.json", kMenu);
+        p.Write("scenes/level.json", kLevel);
+    }
+};
+
+TEST_F(SceneDataTest, SceneWithNestedObjectsReferencesAndATemplateLoadsWithEveryFieldSet) {
+    ProjectDir p;
+    WriteGoodProject(p);
+    engine::AssetDatabase db(p.Path());
+    EXPECT_EQ(db.Load(runtime), std::vector<std::string>{});
+    ASSERT_TRUE(runtime.LoadSceneNow(runtime.Scenes().IndexOf("Scene")));
+    EXPECT_EQ(runtime.Scenes().CurrentIndex(), 1);
+
+    SceneObject* player = runtime.FindObject("Player");
+    SceneObject* group = runtime.FindObject("Group");
+    ASSERT_TRUE(player && group);
+    EXPECT_EQ(player->Tag(), "Player");
+    EXPECT_EQ(player->GetTransform().Position(), engine::Vec3(1, 2, 3));
+    SceneObject& cam = player->GetTransform().Child(0).GetObject();
+    EXPECT_EQ(cam.Name(), "Camera");
+    EXPECT_NEAR(cam.GetTransform().LocalEulerAngles().x, 10, 1e-3);
+
+    auto* s = group->GetComponent<Spawner>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->speed, 2.5f);
+    EXPECT_EQ(s->count, 10);
+    EXPECT_TRUE(s->allow);
+    EXPECT_EQ(s->label, "north");
+    EXPECT_EQ(s->mode, Mode::Standart);
+    EXPECT_EQ(s->offset, engine::Vec3(0, 0, 1));
+    EXPECT_EQ(s->tint.r, 1.0f);
+    EXPECT_NEAR(s->tint.a, 128.0f / 255.0f, 1e-6);
+    EXPECT_NEAR((s->turn * engine::kForward).x, 1, 1e-5);
+    EXPECT_EQ(s->mask.bits, (1u << 0) | (1u << 8));
+    ASSERT_EQ(s->places.size(), 2u);
+    EXPECT_EQ(s->places[0].Get()->GetTransform().Parent(), &group->GetTransform());
+    EXPECT_FALSE(s->places[1]->ActiveSelf());
+    EXPECT_EQ(s->target.Get(), &player->GetTransform());
+    EXPECT_EQ(s->health.Get(), player->GetComponent<Health>());
+    EXPECT_EQ(s->health->hp, 80);
+    EXPECT_EQ(s->clip->length, 1.5f);
+    ASSERT_EQ(s->slots.size(), 2u);
+    EXPECT_EQ(s->slots[0].holder.Get(), &cam);
+    EXPECT_EQ(s->slots[0].count, 2);
+    EXPECT_FALSE(s->slots[1].holder);
+    ASSERT_TRUE(s->zombie);
+    EXPECT_FALSE(s->zombie->IsLive());  // a template never runs
+}
+
+TEST_F(SceneDataTest, TemplateCopiedAtRunTimeGetsAFreshTreeWithItsReferencesRedirected) {
+    ProjectDir p;
+    WriteGoodProject(p);
+    engine::AssetDatabase db(p.Path());
+    ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
+    auto* tmpl = runtime.Assets().Find<engine::TemplateAsset>("Zombie");
+    ASSERT_TRUE(tmpl);
+    SceneObject& a = runtime.Copy(tmpl->Root(), {0, 0, 0}, engine::IdentityRotation());
+    SceneObject& b = runtime.Copy(tmpl->Root(), {4, 0, 0}, engine::IdentityRotation());
+    auto* sa = a.GetComponent<Spawner>();
+    auto* sb = b.GetComponent<Spawner>();
+    EXPECT_EQ(a.Layer(), 8);
+    EXPECT_EQ(sa->health.Get(), a.GetComponent<Health>());
+    EXPECT_EQ(sb->health.Get(), b.GetComponent<Health>());
+    EXPECT_EQ(sb->target.Get(), &b.GetTransform().Child(0));
+    EXPECT_NEAR(sb->target->Position().x, 4, 1e-5);
+    EXPECT_EQ(sa->health->hp, 50);
+}
+
+TEST_F(SceneDataTest, LoadDumpLoadGivesTheSameScene) {
+    ProjectDir p;
+    WriteGoodProject(p);
+    engine::AssetDatabase db(p.Path());
+    ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
+    ASSERT_TRUE(runtime.LoadSceneNow(1));
+    const engine::Data first = engine::AssetDatabase::DumpScene(runtime);
+
+    engine::Runtime second;
+    second.SetConsoleEcho(false);
+    ASSERT_EQ(db.Load(second), std::vector<std::string>{});
+    engine::Data reparsed;
+    std::string error;
+    ASSERT_TRUE(engine::ParseJson(engine::ToJsonText(first), reparsed, error)) << error;
+    ASSERT_TRUE(engine::AssetDatabase::BuildScene(second, reparsed, "dump", error)) << error;
+    const engine::Data again = engine::AssetDatabase::DumpScene(second);
+    EXPECT_EQ(engine::ToJsonText(first), engine::ToJsonText(again));
+    EXPECT_NE(engine::ToJsonText(first).find("\"mode\": \"Standart\""), std::string::npos);
+}
+
+TEST_F(SceneDataTest, ScenesLoadByIndexAndByNameThroughTheSceneManager) {
+    ProjectDir p;
+    WriteGoodProject(p);
+    engine::AssetDatabase db(p.Path());
+    ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
+    runtime.LoadScene(0);
+    Step();
+    EXPECT_NE(runtime.FindObject("Menu root"), nullptr);
+    runtime.LoadScene("Scene");
+    Step();
+    EXPECT_EQ(runtime.Scenes().CurrentIndex(), 1);
+    EXPECT_EQ(runtime.FindObject("Menu root"), nullptr);
+    EXPECT_NE(runtime.FindObject("Player"), nullptr);
+}
+
+struct BrokenCase {
+    const char* what;
+    const char* scene;
+    std::vector<const char*> messageParts;
+};
+
+const BrokenCase kBroken[] = {
+    {"bad JSON", R"({"objects": [ {"name": "A", } ]})", {"bad JSON"}},
+    {"unknown class", R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})", {"object 'A'", "unknown class 'Nope'"}},
+    {"unknown field", R"({"objects": [{"name": "A", "components": [{"class": "Health", "fields": {"hpp": 1}}]}]})",
+     {"object 'A'", "component 'Health'", "field 'hpp'"}},
+    {"wrong type", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"count": "ten"}}]}]})",
+     {"component 'Spawner'", "field 'count'", "expected a number"}},
+    {"dangling reference", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"target": "ghost"}}]}]})",
+     {"field 'target'", "dangling reference", "ghost"}},
+    {"wrong record field type", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"slots": [{"count": 1.5}]}}]}]})",
+     {"field 'slots[0].count'", "whole number"}},
+    {"duplicate id", R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})", {"object 'B'", "duplicate id 'x'"}},
+    {"parent cycle", R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})",
+     {"cycle"}},
+    {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"mode": "Fly"}}]}]})",
+     {"field 'mode'", "'Fly'"}},
+    {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}},
+};
+
+TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
+    ProjectDir p;
+    WriteGoodProject(p);
+    engine::AssetDatabase db(p.Path());
+    ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
+    for (const BrokenCase& c : kBroken) {
+        engine::Data d;
+        std::string error;
+        bool ok = engine::ParseJson(c.scene, d, error);
+        if (ok) ok = engine::AssetDatabase::BuildScene(runtime, d, "broken.json", error);
+        EXPECT_FALSE(ok) << c.what;
+        for (const char* part : c.messageParts) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(runtime.Objects().size(), 0u) << c.what;  // nothing half-loaded
+    }
+}
+
+TEST_F(SceneDataTest, CheckerReportsEveryBrokenFileInOneRun) {
+    ProjectDir p;
+    std::string scenes;
+    int n = 0;
+    for (const BrokenCase& c : kBroken) {
+        const std::string file = "scenes/broken" + std::to_string(n++) + ".json";
+        p.Write(file, c.scene);
+        scenes += std::string(scenes.empty() ? "" : ", ") + R"({"name": "S)" + std::to_string(n) + R"(", "file": ")" + file + "\"}";
+    }
+    // Names that would leave the folder, and a missing file.
+    scenes += R"(, {"name": "Up", "file": "../outside.json"}, {"name": "Abs", "file": "/etc/passwd"},
+                 {"name": "Gone", "file": "scenes/missing.json"})";
+    p.Write("project.json", "{\"scenes\": [" + scenes + "]}");
+    p.Write("templates/bad.json", R"({"name": "Bad", "object": {"name": "T", "components": [{"class": "Nope"}]}})");
+    engine::AssetDatabase db(p.Path());
+    const std::vector<std::string> errors = db.Check();
+    EXPECT_EQ(errors.size(), std::size(kBroken) + 4) << ::testing::PrintToString(errors);
+    auto mentions = [&](const std::string& part) {
+        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(mentions("'../outside.json' would leave the assets folder"));
+    EXPECT_TRUE(mentions("'/etc/passwd' would leave the assets folder"));
+    EXPECT_TRUE(mentions("missing.json: file not found"));
+    EXPECT_TRUE(mentions("bad.json: object 'T', component 'Nope'"));
+}
+
+TEST(SafeNames, OnlyRelativePathsInsideTheFolderPass) {
+    const std::pair<const char*, bool> cases[] = {{"GameSettings", true}, {"scenes/level.json", true}, {"../x", false},
+                                                  {"a/../../x", false}, {"/abs", false}, {"a\\b", false}, {"", false}};
+    for (auto [name, ok] : cases) EXPECT_EQ(engine::AssetDatabase::IsSafeName(name), ok) << name;
+}
+
+}  // namespace
