@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/assets/asset_database.h"
 #include "engine/math/format.h"
 #include "engine/math/rotation.h"
 
@@ -18,6 +19,10 @@ public:
         t.Rotate(engine::Vec3(0, speed * GetRuntime().GetTime().frameDelta, 0));
         t.Translate(engine::kForward * (2.0f * GetRuntime().GetTime().frameDelta));
     }
+    static void Describe(engine::ClassBuilder<DemoWalker>& c) {
+        c.Name("DemoWalker");
+        c.Field("speed", &DemoWalker::speed);
+    }
     engine::Routine Report() {
         for (int lap = 1;; ++lap) {
             co_await engine::WaitSeconds{360.0f / speed};
@@ -28,13 +33,16 @@ public:
 };
 
 }  // namespace
+}  // namespace app
+
+ENGINE_REGISTER_CLASS(app::DemoWalker);
+
+namespace app {
 
 int RunDemo(engine::Runtime& runtime, int frames) {
-    runtime.Scenes().AddScene({"Demo", [](engine::Runtime& rt) {
-                                   rt.CreateObject("Walker").AddComponent<DemoWalker>();
-                                   return true;
-                               }});
-    runtime.LoadSceneNow(0);
+    engine::AssetDatabase db(SHOOTER_ASSETS_DIR);
+    for (const auto& e : db.Load(runtime)) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!runtime.LoadSceneNow(0)) return 1;
     runtime.Steps(frames, 1.0f / 60.0f);
     std::printf("demo: %d frames, %.2f s of game time\n", frames, runtime.GetTime().gameTime);
     return 0;

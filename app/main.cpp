@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "engine/assets/asset_database.h"
 #include "engine/core/runtime.h"
 
 int main(int argc, char** argv) {
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
         if (a == "--headless") headless = true;
         else if (a == "--has-window") return 1;  // no window yet
         else if (a == "--check-assets") {
-            std::puts("asset check: no scene data yet, nothing to check");
-            return 0;
+            const auto errors = engine::AssetDatabase(SHOOTER_ASSETS_DIR).Check();
+            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+            std::printf("asset check: %zu error(s)\n", errors.size());
+            return errors.empty() ? 0 : 1;
         } else if (a == "--frames" && i + 1 < argc) frames = std::stoi(argv[++i]);
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);

@@ -71,17 +71,15 @@ bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& ro
         for (auto& t : built)
             for (auto& o : t.objects) all.push_back(std::move(o));
         std::vector<ObjectTree> regrouped;
+        std::map<const Transform*, size_t> treeOfRoot;
         for (auto& o : all)
             if (!o->GetTransform().Parent()) {
+                treeOfRoot[&o->GetTransform()] = regrouped.size();
                 regrouped.emplace_back();
                 regrouped.back().objects.push_back(std::move(o));
             }
-        for (auto& tree : regrouped) {
-            for (auto& o : all) {
-                if (!o) continue;
-                if (&o->GetTransform().Root() == &tree.Root().GetTransform()) tree.objects.push_back(std::move(o));
-            }
-        }
+        for (auto& o : all)
+            if (o) regrouped[treeOfRoot[&o->GetTransform().Root()]].objects.push_back(std::move(o));
         built = std::move(regrouped);
     }
     // Fields last: every object and component of the file exists by now.
