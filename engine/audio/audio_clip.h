@@ -1,0 +1,14 @@
+// AudioClip: a sound's data as far as the game needs it: its length. Nothing
+// here plays sound for real; sources keep playback clocks against lengths.
+#pragma once
+
+#include "engine/core/asset.h"
+
+namespace engine {
+
+class AudioClip : public Asset {
+public:
+    float length = 0;  // seconds at pitch 1
+};
+
+}  // namespace engine

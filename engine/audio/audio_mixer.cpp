@@ -1,0 +1,64 @@
+#include "engine/audio/audio_mixer.h"
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+namespace {
+void WarnUnknown(const AudioMixer& mixer, std::string_view name) {
+    if (Runtime* rt = Runtime::Current())
+        rt->GetLog().Warning("AudioMixer '" + mixer.Name() + "' has no exposed parameter named '" + std::string(name) +
+                             "'");
+}
+}  // namespace
+
+const AudioMixer::Parameter* AudioMixer::Find(std::string_view name) const {
+    for (const auto& p : m_parameters)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+void AudioMixer::Expose(std::string name, float value) {
+    if (auto* p = const_cast<Parameter*>(Find(name))) {
+        p->value = value;
+        return;
+    }
+    m_parameters.push_back({std::move(name), value});
+}
+
+bool AudioMixer::SetFloat(std::string_view name, float value) {
+    auto* p = const_cast<Parameter*>(Find(name));
+    if (!p) {
+        WarnUnknown(*this, name);
+        return false;
+    }
+    p->value = value;
+    return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view name, float& value) const {
+    const Parameter* p = Find(name);
+    if (!p) {
+        WarnUnknown(*this, name);
+        return false;
+    }
+    value = p->value;
+    return true;
+}
+
+bool AudioMixer::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+
+MixerGroup& AudioMixer::AddGroup(AssetStore& store, std::string name) {
+    MixerGroup& g = store.Add<MixerGroup>(std::move(name));
+    g.mixer = this;
+    m_groups.push_back(&g);
+    return g;
+}
+
+MixerGroup* AudioMixer::FindGroup(std::string_view name) const {
+    for (const auto& g : m_groups)
+        if (MixerGroup* group = g.Get(); group && group->Name() == name) return group;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// AudioMixer: a mixer with exposed float parameters (volumes in decibels and
+// the like) addressed by name, and named output groups. Setting or reading a
+// parameter it does not expose answers false and logs one warning to the
+// current runtime's log.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/mixer_group.h"
+#include "engine/core/asset.h"
+
+namespace engine {
+
+class AssetStore;
+
+class AudioMixer : public Asset {
+public:
+    struct Parameter {
+        std::string name;
+        float value = 0;
+    };
+
+    // Adds (or resets) an exposed parameter.
+    void Expose(std::string name, float value = 0);
+    bool SetFloat(std::string_view name, float value);
+    bool GetFloat(std::string_view name, float& value) const;
+    bool HasParameter(std::string_view name) const;
+    const std::vector<Parameter>& Parameters() const { return m_parameters; }
+
+    // Adds a group asset to the store, belonging to this mixer.
+    MixerGroup& AddGroup(AssetStore& store, std::string name);
+    // The group of this mixer with that name, or null.
+    MixerGroup* FindGroup(std::string_view name) const;
+    const std::vector<Ref<MixerGroup>>& Groups() const { return m_groups; }
+
+private:
+    const Parameter* Find(std::string_view name) const;
+    std::vector<Parameter> m_parameters;
+    std::vector<Ref<MixerGroup>> m_groups;
+};
+
+}  // namespace engine

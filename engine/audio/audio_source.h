@@ -1,0 +1,69 @@
+// AudioSource: plays clips at its object. Nothing sounds for real: the source
+// keeps a playback clock against the clip's length, advanced late in each
+// frame by the unscaled frame time times |pitch| (audio ignores the time
+// scale; callers that want it set the pitch). A non-looping play ends after
+// length / |pitch| seconds. One-shots play beside the clip without replacing
+// it and count towards IsPlaying() until each has run its course.
+#pragma once
+
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer_group.h"
+#include "engine/core/component.h"
+
+namespace engine {
+
+class AudioSource : public Component {
+public:
+    Ref<AudioClip> clip;
+    Ref<MixerGroup> output;
+    float volume = 1;        // clamped to [0, 1] where it is used
+    float pitch = 1;
+    bool loop = false;
+    float spatialBlend = 0;  // 0 flat, 1 fully positioned; clamped to [0, 1] where used
+    bool playOnCreation = true;  // plays `clip` when first enabled
+    bool mute = false;
+
+    // Plays `clip` from its start; without a clip nothing plays.
+    void Play();
+    // Stops the clip and every one-shot.
+    void Stop();
+    void Pause();
+    void UnPause();
+    // Plays a clip once at volume × volumeScale beside the current clip.
+    // An empty clip logs one warning and plays nothing.
+    void PlayOneShot(Ref<AudioClip> oneShot, float volumeScale = 1);
+
+    // The clip or any one-shot is playing (paused counts as not playing).
+    bool IsPlaying() const;
+    bool IsPaused() const { return m_paused; }
+    // Seconds into the clip; SetTime clamps to [0, length].
+    float Time() const { return m_time; }
+    void SetTime(float seconds);
+    // One-shots still sounding, and the volume the last one was started at.
+    int OneShotCount() const { return static_cast<int>(m_oneShots.size()); }
+    float LastOneShotVolume() const { return m_lastOneShotVolume; }
+    // The volume heard now: 0 when muted.
+    float EffectiveVolume() const;
+
+    void Created() override;
+    void Enabled() override;
+    void Disabled() override;
+    void LateFrame() override;
+    static void Describe(ClassBuilder<AudioSource>& c);
+
+private:
+    struct OneShot {
+        Ref<AudioClip> clip;
+        float remaining = 0;  // seconds at pitch 1
+    };
+    bool m_playing = false;
+    bool m_paused = false;
+    bool m_everEnabled = false;
+    float m_time = 0;
+    float m_lastOneShotVolume = 0;
+    std::vector<OneShot> m_oneShots;
+};
+
+}  // namespace engine

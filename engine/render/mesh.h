@@ -1,0 +1,42 @@
+// Mesh: vertex data (positions, normals, texture coordinates) and one or more
+// sub-meshes, each a list of vertex indices taken three at a time. The full
+// index list is the sub-meshes' lists one after another, so triangle t of the
+// mesh is entries 3t, 3t + 1, 3t + 2 of Triangles().
+#pragma once
+
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/math/types.h"
+
+namespace engine {
+
+enum class PrimitiveShape { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+
+class Mesh : public Asset {
+public:
+    std::vector<Vec3> vertices;
+    std::vector<Vec3> normals;
+    std::vector<Vec2> uv;
+    std::vector<std::vector<int>> subMeshes;
+
+    size_t SubMeshCount() const { return subMeshes.size(); }
+    // Index list of one sub-mesh; empty for an index out of range.
+    const std::vector<int>& SubMeshTriangles(size_t subMesh) const;
+    // Replaces one sub-mesh's list, adding sub-meshes up to it when needed.
+    void SetTriangles(std::vector<int> indices, size_t subMesh = 0);
+    // All sub-meshes' indices in order.
+    std::vector<int> Triangles() const;
+    size_t TriangleCount() const;
+    // Vertex indices of triangle t of the full list; false when t is out of range.
+    bool Triangle(size_t t, int out[3]) const;
+    // Copies all vertex and index data of `other` (not the name).
+    void CopyFrom(const Mesh& other);
+    // Fills this mesh with a unit primitive: cube of side 1, sphere of
+    // diameter 1, capsule and cylinder of height 2 and radius 0.5, plane of
+    // 10 x 10 facing up, quad of 1 x 1 facing -z whose four vertices carry the
+    // texture coordinates (0, 0), (0, 1), (1, 0), (1, 1) in that order.
+    void BuildPrimitive(PrimitiveShape shape);
+};
+
+}  // namespace engine

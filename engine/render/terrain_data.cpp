@@ -1,0 +1,63 @@
+#include "engine/render/terrain_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void TerrainData::SetHeightResolution(int resolution) {
+    m_heightResolution = std::max(2, resolution);
+    m_heights.assign(static_cast<size_t>(m_heightResolution) * m_heightResolution, 0.0f);
+}
+
+float TerrainData::Height(int x, int z) const {
+    if (m_heights.empty()) return 0;
+    x = std::clamp(x, 0, m_heightResolution - 1);
+    z = std::clamp(z, 0, m_heightResolution - 1);
+    return m_heights[static_cast<size_t>(z) * m_heightResolution + x];
+}
+
+void TerrainData::SetHeight(int x, int z, float h) {
+    if (m_heights.empty()) return;
+    x = std::clamp(x, 0, m_heightResolution - 1);
+    z = std::clamp(z, 0, m_heightResolution - 1);
+    m_heights[static_cast<size_t>(z) * m_heightResolution + x] = std::clamp(h, 0.0f, 1.0f);
+}
+
+float TerrainData::SampleHeight(float localX, float localZ) const {
+    if (m_heights.empty() || size.x <= 0 || size.z <= 0) return 0;
+    const float cells = static_cast<float>(m_heightResolution - 1);
+    const float fx = std::clamp(localX / size.x, 0.0f, 1.0f) * cells;
+    const float fz = std::clamp(localZ / size.z, 0.0f, 1.0f) * cells;
+    const int x0 = static_cast<int>(std::floor(fx)), z0 = static_cast<int>(std::floor(fz));
+    const float tx = fx - x0, tz = fz - z0;
+    const float a = Height(x0, z0) + (Height(x0 + 1, z0) - Height(x0, z0)) * tx;
+    const float b = Height(x0, z0 + 1) + (Height(x0 + 1, z0 + 1) - Height(x0, z0 + 1)) * tx;
+    return (a + (b - a) * tz) * size.y;
+}
+
+void TerrainData::SetWeightMapSize(int width, int height) {
+    m_weightWidth = std::max(1, width);
+    m_weightHeight = std::max(1, height);
+    m_weightLayers = std::max<size_t>(1, layers.size());
+    m_weights.assign(static_cast<size_t>(m_weightWidth) * m_weightHeight * m_weightLayers, 0.0f);
+    for (size_t i = 0; i < m_weights.size(); i += m_weightLayers) m_weights[i] = 1.0f;
+}
+
+size_t TerrainData::WeightIndex(int x, int z, int layer) const {
+    x = std::clamp(x, 0, m_weightWidth - 1);
+    z = std::clamp(z, 0, m_weightHeight - 1);
+    return (static_cast<size_t>(z) * m_weightWidth + x) * m_weightLayers + layer;
+}
+
+float TerrainData::Weight(int x, int z, int layer) const {
+    if (m_weights.empty() || layer < 0 || static_cast<size_t>(layer) >= m_weightLayers) return 0;
+    return m_weights[WeightIndex(x, z, layer)];
+}
+
+void TerrainData::SetWeight(int x, int z, int layer, float weight) {
+    if (m_weights.empty() || layer < 0 || static_cast<size_t>(layer) >= m_weightLayers) return;
+    m_weights[WeightIndex(x, z, layer)] = std::clamp(weight, 0.0f, 1.0f);
+}
+
+}  // namespace engine

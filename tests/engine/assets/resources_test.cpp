@@ -1,0 +1,71 @@
+#include "engine/assets/resources.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/fixture.h"
+
+namespace {
+
+using namespace engine;
+
+class ResourcesTest : public testing_support::RuntimeTest {
+protected:
+    ResourcesTest() {
+        root = std::filesystem::temp_directory_path() /
+               ("media_resources_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(root / "resources" / "sub");
+        Write("resources/GameSettings.json", R"({"difficulty": 2, "name": "x", "hud": true, "list": [1, "a"]})");
+        Write("resources/sub/Deep.json", R"([])");
+        Write("resources/Broken.json", R"({"a": )");
+        Write("secret.json", R"({"key": 1})");
+    }
+    ~ResourcesTest() override { std::filesystem::remove_all(root); }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+
+    std::filesystem::path root;
+};
+
+TEST_F(ResourcesTest, LoadsAParsedTreeByName) {
+    Resources res(root.string(), &runtime.GetLog());
+    const ResourceResult r = res.LoadJson("GameSettings");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(r.value.NumberOr("difficulty", 0), 2);
+    EXPECT_EQ(r.value.StringOr("name", ""), "x");
+    EXPECT_TRUE(r.value.BoolOr("hud", false));
+    EXPECT_EQ(r.value.NumberOr("name", -1), -1) << "a member of another kind gives the fallback";
+    const DataNode* list = r.value.Find("list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->items.size(), 2u);
+    EXPECT_EQ(list->items[1].text, "a");
+    EXPECT_TRUE(res.LoadJson("sub/Deep").value.IsArray());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ResourcesTest, MissingEscapingAndBrokenNamesGiveAClearError) {
+    Resources res(root.string(), &runtime.GetLog());
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"NoSuchThing", "resource \"NoSuchThing\" not found"},
+        {"../secret", "resource \"../secret\" is refused"},
+        {"sub/../../secret", "is refused"},
+        {"/etc/passwd", "resource \"/etc/passwd\" is refused"},
+        {"sub\\Deep", "is refused"},
+        {"C:secret", "is refused"},
+        {"", "is refused"},
+        {"Broken", "resource \"Broken\" is not valid JSON"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        log.Clear();
+        const ResourceResult r = res.LoadJson(k.name);
+        EXPECT_FALSE(r.Ok());
+        EXPECT_NE(r.error.find(k.expected), std::string::npos) << r.error;
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{r.error});
+    }
+}
+
+}  // namespace

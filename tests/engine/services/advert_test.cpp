@@ -1,0 +1,73 @@
+#include "engine/services/advert.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/resources.h"
+#include "support/fixture.h"
+
+namespace {
+
+using namespace engine;
+using AdvertTest = testing_support::RuntimeTest;
+
+AdvertSettings Settings(float loadSeconds) { return {"app-under-test", "unit-under-test", loadSeconds}; }
+
+TEST_F(AdvertTest, NotLoadedBeforeItsLoadTimeAndNoneAfterTheOneShown) {
+    auto& ads = runtime.AddService<AdvertService>(runtime, Settings(2));
+    ads.Show();
+    EXPECT_EQ(log.Count("Full screen ad not loaded"), 1);
+    EXPECT_EQ(log.Texts(LogLevel::Info), std::vector<std::string>{"Full screen ad not loaded"});
+    EXPECT_FALSE(ads.IsShowing());
+
+    Simulate(1.9f);
+    EXPECT_FALSE(ads.IsLoaded());
+    Simulate(0.2f);
+    ASSERT_TRUE(ads.IsLoaded());
+    log.Clear();
+    ads.Show();
+    EXPECT_TRUE(ads.IsShowing());
+    EXPECT_EQ(ads.ShowCount(), 1);
+    EXPECT_TRUE(log.Lines().empty());
+
+    ads.Close();
+    EXPECT_FALSE(ads.IsShowing());
+    Simulate(10);
+    ads.Show();
+    ads.Show();
+    EXPECT_EQ(log.Count("Full screen ad not loaded"), 2);
+    EXPECT_EQ(ads.ShowCount(), 1);
+}
+
+TEST_F(AdvertTest, LoadsOnTheUnscaledClock) {
+    auto& ads = runtime.AddService<AdvertService>(runtime, Settings(1));
+    runtime.GetTime().timeScale = 0;  // a paused game still finishes loading
+    Simulate(1.1f);
+    EXPECT_TRUE(ads.IsLoaded());
+}
+
+TEST_F(AdvertTest, SettingsComeFromTheResourceAndWithoutIdsNothingLoads) {
+    const auto root = std::filesystem::temp_directory_path() / "media_advert_settings";
+    std::filesystem::create_directories(root / "resources");
+    std::ofstream(root / "resources" / "AdvertSettings.json")
+        << R"({"applicationId": "a-1", "advertUnitId": "u-2", "loadSeconds": 0.5})";
+    Resources res(root.string());
+    std::string error = "unset";
+    const AdvertSettings s = AdvertSettings::Load(res, &error);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(s.applicationId, "a-1");
+    EXPECT_EQ(s.advertUnitId, "u-2");
+    EXPECT_FLOAT_EQ(s.loadSeconds, 0.5f);
+
+    const AdvertSettings missing = AdvertSettings::Load(res, &error);
+    EXPECT_NE(error.find("resource \"AdvertSettings\" not found"), std::string::npos) << error;
+    auto& ads = runtime.AddService<AdvertService>(runtime, missing);
+    EXPECT_EQ(log.CountContaining("no application or advert-unit identifier"), 1);
+    Simulate(5);
+    ads.Show();
+    EXPECT_FALSE(ads.IsShowing());
+    EXPECT_EQ(log.Count("Full screen ad not loaded"), 1);
+}
+
+}  // namespace
