@@ -51,9 +51,9 @@ bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& ro
     if (!objects.IsArray()) return Fail("-", "", "\"objects\" must be an array of objects");
     std::vector<ObjectTree> built;
     std::vector<std::pair<SceneObject*, std::string>> parentLinks;
-    for (const Data& spec : objects.Items()) {
+    for (const Data& entry : objects.Items()) {
         ObjectTree tree;
-        if (!CreateObject(spec, nullptr, tree, built, parentLinks)) return false;
+        if (!CreateObject(entry, nullptr, tree, built, parentLinks)) return false;
         built.push_back(std::move(tree));
     }
     // Objects placed by "parent": link them, refusing cycles, then gather each tree.
@@ -94,22 +94,22 @@ bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& ro
     return true;
 }
 
-bool SceneBuilder::CreateObject(const Data& spec, SceneObject* parent, ObjectTree& tree,
+bool SceneBuilder::CreateObject(const Data& entry, SceneObject* parent, ObjectTree& tree,
                                 std::vector<ObjectTree>& roots,
                                 std::vector<std::pair<SceneObject*, std::string>>& parentLinks) {
-    if (!spec.IsObject()) return Fail("-", "", "an object must be a JSON object");
+    if (!entry.IsObject()) return Fail("-", "", "an object must be a JSON object");
     std::string name = "Object";
-    if (const Data* n = spec.Find("name")) {
+    if (const Data* n = entry.Find("name")) {
         if (!n->IsString()) return Fail("-", "", "\"name\" must be a string");
         name = n->String();
     }
-    for (const auto& [key, value] : spec.Members())
+    for (const auto& [key, value] : entry.Members())
         if (!Known(key, kObjectKeys)) return Fail(name, "", "unknown key '" + key + "'");
 
     SceneObject& o = tree.objects.empty() && !parent ? tree.Add(name) : tree.Add(name, parent);
     BuildReader reader(m_ids, m_assets);
     auto readKey = [&](const char* key, auto& value) {
-        if (const Data* d = spec.Find(key)) {
+        if (const Data* d = entry.Find(key)) {
             reader.path = key;
             if (!ReadData(*d, value, reader)) return Fail(name, "", reader.Error());
         }
@@ -140,7 +140,7 @@ bool SceneBuilder::CreateObject(const Data& spec, SceneObject* parent, ObjectTre
     o.GetTransform().SetLocalRotation(rotation);
     o.GetTransform().SetLocalScale(scale);
 
-    if (const Data* comps = spec.Find("components")) {
+    if (const Data* comps = entry.Find("components")) {
         if (!comps->IsArray()) return Fail(name, "", "\"components\" must be an array");
         for (const Data& c : comps->Items()) {
             const Data* cls = c.IsObject() ? c.Find("class") : nullptr;
@@ -158,7 +158,7 @@ bool SceneBuilder::CreateObject(const Data& spec, SceneObject* parent, ObjectTre
             if (const Data* fields = c.Find("fields")) m_pending.push_back({&comp, fields, name});
         }
     }
-    if (const Data* children = spec.Find("children")) {
+    if (const Data* children = entry.Find("children")) {
         if (!children->IsArray()) return Fail(name, "", "\"children\" must be an array");
         for (const Data& child : children->Items())
             if (!CreateObject(child, &o, tree, roots, parentLinks)) return false;
