@@ -1,50 +1,13 @@
 #include "engine/assets/resources.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/assets/json.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-namespace {
-
-DataNode Convert(const nlohmann::json& j) {
-    DataNode n;
-    switch (j.type()) {
-        case nlohmann::json::value_t::boolean:
-            n.kind = DataNode::Kind::Bool;
-            n.boolean = j.get<bool>();
-            break;
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float:
-            n.kind = DataNode::Kind::Number;
-            n.number = j.get<double>();
-            break;
-        case nlohmann::json::value_t::string:
-            n.kind = DataNode::Kind::String;
-            n.text = j.get<std::string>();
-            break;
-        case nlohmann::json::value_t::array:
-            n.kind = DataNode::Kind::Array;
-            for (const auto& e : j) n.items.push_back(Convert(e));
-            break;
-        case nlohmann::json::value_t::object:
-            n.kind = DataNode::Kind::Object;
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                n.keys.push_back(it.key());
-                n.items.push_back(Convert(it.value()));
-            }
-            break;
-        default:
-            break;
-    }
-    return n;
-}
-
-}  // namespace
 
 Resources::Resources(std::string assetsFolder, Log* log) : m_folder(std::move(assetsFolder)), m_log(log) {}
 
@@ -86,11 +49,9 @@ ResourceResult Resources::LoadText(std::string_view name) const {
 ResourceResult Resources::LoadJson(std::string_view name) const {
     ResourceResult r = LoadText(name);
     if (!r) return r;
-    try {
-        r.value = Convert(nlohmann::json::parse(r.text));
-    } catch (const nlohmann::json::exception& e) {
-        return Fail("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name) + "): " + e.what());
-    }
+    std::string error;
+    if (!ParseJson(r.text, r.value, error))
+        return Fail("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name) + "): " + error);
     return r;
 }
 

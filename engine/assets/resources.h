@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/assets/data_node.h"
+#include "engine/core/data.h"
 #include "engine/core/service.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ namespace engine {
 class Log;
 
 struct ResourceResult {
-    DataNode value;      // the parsed data when ok
+    Data value;           // the parsed data when ok
     std::string text;    // the file's text when ok
     std::string error;   // empty when ok
     bool Ok() const { return error.empty(); }

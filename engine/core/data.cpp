@@ -17,6 +17,21 @@ const Data* Data::Find(std::string_view key) const {
     return nullptr;
 }
 
+std::string Data::StringOr(std::string_view key, std::string fallback) const {
+    const Data* d = Find(key);
+    return d && d->IsString() ? d->String() : fallback;
+}
+
+double Data::NumberOr(std::string_view key, double fallback) const {
+    const Data* d = Find(key);
+    return d && d->IsNumber() ? d->Number() : fallback;
+}
+
+bool Data::BoolOr(std::string_view key, bool fallback) const {
+    const Data* d = Find(key);
+    return d && d->IsBool() ? d->Bool() : fallback;
+}
+
 const char* Data::KindName(Kind k) {
     switch (k) {
         case Kind::Null: return "null";

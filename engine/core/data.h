@@ -38,6 +38,10 @@ public:
     void Set(std::string key, Data d);
     // The member under key, or null when absent (objects only).
     const Data* Find(std::string_view key) const;
+    // A member's value, or the fallback when it is missing or of another kind.
+    std::string StringOr(std::string_view key, std::string fallback) const;
+    double NumberOr(std::string_view key, double fallback) const;
+    bool BoolOr(std::string_view key, bool fallback) const;
 
     static const char* KindName(Kind k);
     friend bool operator==(const Data&, const Data&) = default;

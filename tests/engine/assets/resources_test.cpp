@@ -34,10 +34,10 @@ TEST_F(ResourcesTest, LoadsAParsedTreeByName) {
     EXPECT_EQ(r.value.StringOr("name", ""), "x");
     EXPECT_TRUE(r.value.BoolOr("hud", false));
     EXPECT_EQ(r.value.NumberOr("name", -1), -1) << "a member of another kind gives the fallback";
-    const DataNode* list = r.value.Find("list");
+    const engine::Data* list = r.value.Find("list");
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->items.size(), 2u);
-    EXPECT_EQ(list->items[1].text, "a");
+    ASSERT_EQ(list->Items().size(), 2u);
+    EXPECT_EQ(list->Items()[1].String(), "a");
     EXPECT_TRUE(res.LoadJson("sub/Deep").value.IsArray());
     EXPECT_TRUE(log.Lines().empty());
 }
