@@ -14,7 +14,9 @@ float MoveTowards(float from, float to, float maxStep) {
     return from + (to > from ? maxStep : -maxStep);
 }
 
-bool Ended(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Cancelled; }
+bool Ended(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Cancelled;
+}
 
 // Room for the events and touches of a busy frame, so latching never allocates.
 constexpr size_t kReservedEvents = 256;
@@ -30,27 +32,47 @@ Input::Input(Runtime& runtime) : m_runtime(runtime) {
 
 // --- Feeding.
 
-void Input::Queue(const Event& e) { m_queue.push_back(e); }
+void Input::Queue(const Event& e) {
+    m_queue.push_back(e);
+}
 
-void Input::PressKey(Key key) { Queue({EventKind::KeyDown, key}); }
-void Input::ReleaseKey(Key key) { Queue({EventKind::KeyUp, key}); }
-void Input::SetPointer(Vec2 p) { Queue({EventKind::Pointer, Key::None, 0, p}); }
-void Input::Scroll(float delta) { Queue({EventKind::Scroll, Key::None, 0, Vec2(0), delta}); }
+void Input::PressKey(Key key) {
+    Queue({EventKind::KeyDown, key});
+}
+void Input::ReleaseKey(Key key) {
+    Queue({EventKind::KeyUp, key});
+}
+void Input::SetPointer(Vec2 p) {
+    Queue({EventKind::Pointer, Key::None, 0, p});
+}
+void Input::Scroll(float delta) {
+    Queue({EventKind::Scroll, Key::None, 0, Vec2(0), delta});
+}
 
 void Input::PointerDown(int button) {
     if (auto key = PointerButtonKey(button)) return PressKey(*key);
-    m_runtime.GetLog().Warning("Input: pointer button " + std::to_string(button) + " is outside 0..6; ignored");
+    m_runtime.GetLog().Warning("Input: pointer button " + std::to_string(button) +
+                               " is outside 0..6; ignored");
 }
 
 void Input::PointerUp(int button) {
     if (auto key = PointerButtonKey(button)) return ReleaseKey(*key);
-    m_runtime.GetLog().Warning("Input: pointer button " + std::to_string(button) + " is outside 0..6; ignored");
+    m_runtime.GetLog().Warning("Input: pointer button " + std::to_string(button) +
+                               " is outside 0..6; ignored");
 }
 
-void Input::TouchDown(int id, Vec2 p) { Queue({EventKind::TouchDown, Key::None, id, p}); }
-void Input::TouchMove(int id, Vec2 p) { Queue({EventKind::TouchMove, Key::None, id, p}); }
-void Input::TouchUp(int id) { Queue({EventKind::TouchUp, Key::None, id}); }
-void Input::TouchCancel(int id) { Queue({EventKind::TouchCancel, Key::None, id}); }
+void Input::TouchDown(int id, Vec2 p) {
+    Queue({EventKind::TouchDown, Key::None, id, p});
+}
+void Input::TouchMove(int id, Vec2 p) {
+    Queue({EventKind::TouchMove, Key::None, id, p});
+}
+void Input::TouchUp(int id) {
+    Queue({EventKind::TouchUp, Key::None, id});
+}
+void Input::TouchCancel(int id) {
+    Queue({EventKind::TouchCancel, Key::None, id});
+}
 
 void Input::SetJoystickAxis(int axis, float value) {
     if (axis < 0 || axis >= kJoystickAxisCount) {
@@ -58,7 +80,8 @@ void Input::SetJoystickAxis(int axis, float value) {
                                    std::to_string(kJoystickAxisCount - 1) + "; ignored");
         return;
     }
-    Queue({EventKind::Joystick, Key::None, axis, Vec2(0), std::clamp(std::isfinite(value) ? value : 0.0f, -1.0f, 1.0f)});
+    Queue({EventKind::Joystick, Key::None, axis, Vec2(0),
+           std::clamp(std::isfinite(value) ? value : 0.0f, -1.0f, 1.0f)});
 }
 
 // --- Latching.
@@ -153,7 +176,8 @@ bool Input::ApplyTouchDown(int id, Vec2 p) {
 bool Input::ApplyTouchMove(int id, Vec2 p) {
     Touch* t = FindTouchMutable(id);
     if (!t) {
-        m_runtime.GetLog().Warning("Input: move of finger " + std::to_string(id) + ", which is not down; ignored");
+        m_runtime.GetLog().Warning("Input: move of finger " + std::to_string(id) +
+                                   ", which is not down; ignored");
         return true;
     }
     if (Ended(t->phase)) return false;
@@ -166,7 +190,8 @@ bool Input::ApplyTouchMove(int id, Vec2 p) {
 bool Input::ApplyTouchEnd(int id, TouchPhase phase) {
     Touch* t = FindTouchMutable(id);
     if (!t) {
-        m_runtime.GetLog().Warning("Input: lift of finger " + std::to_string(id) + ", which is not down; ignored");
+        m_runtime.GetLog().Warning("Input: lift of finger " + std::to_string(id) +
+                                   ", which is not down; ignored");
         return true;
     }
     if (Ended(t->phase)) return true;
@@ -217,16 +242,25 @@ bool Input::KeyByName(std::string_view keyName, Edge edge) {
         return false;
     }
     switch (edge) {
-        case Edge::Held: return GetKey(*key);
-        case Edge::Down: return GetKeyDown(*key);
-        case Edge::Up: return GetKeyUp(*key);
+        case Edge::Held:
+            return GetKey(*key);
+        case Edge::Down:
+            return GetKeyDown(*key);
+        case Edge::Up:
+            return GetKeyUp(*key);
     }
     return false;
 }
 
-bool Input::GetKey(std::string_view n) { return KeyByName(n, Edge::Held); }
-bool Input::GetKeyDown(std::string_view n) { return KeyByName(n, Edge::Down); }
-bool Input::GetKeyUp(std::string_view n) { return KeyByName(n, Edge::Up); }
+bool Input::GetKey(std::string_view n) {
+    return KeyByName(n, Edge::Held);
+}
+bool Input::GetKeyDown(std::string_view n) {
+    return KeyByName(n, Edge::Down);
+}
+bool Input::GetKeyUp(std::string_view n) {
+    return KeyByName(n, Edge::Up);
+}
 
 // --- Virtual axes.
 
@@ -255,7 +289,10 @@ void Input::UpdateAxes(float dt) {
                 break;
             }
             case InputAxisType::PointerMotion: {
-                const float v = a.axis == 0 ? m_pointerDelta.x : a.axis == 1 ? m_pointerDelta.y : m_scroll;
+                const float v = a.axis == 0   ? m_pointerDelta.x
+                                : a.axis == 1 ? m_pointerDelta.y
+                                : a.axis == 2 ? m_scroll
+                                              : 0.0f;
                 s.raw = s.value = sign * v * a.sensitivity;
                 break;
             }
@@ -306,7 +343,8 @@ float Input::GetAxisRaw(std::string_view name) {
     if (first < 0) return 0;
     float best = 0;
     for (size_t i = static_cast<size_t>(first); i < m_axes.size(); ++i)
-        if (m_axes[i].name == name && std::fabs(m_axisState[i].raw) > std::fabs(best)) best = m_axisState[i].raw;
+        if (m_axes[i].name == name && std::fabs(m_axisState[i].raw) > std::fabs(best))
+            best = m_axisState[i].raw;
     return best;
 }
 
@@ -326,18 +364,26 @@ bool Input::ButtonEdge(std::string_view name, Edge edge) {
     return false;
 }
 
-bool Input::GetButton(std::string_view n) { return ButtonEdge(n, Edge::Held); }
-bool Input::GetButtonDown(std::string_view n) { return ButtonEdge(n, Edge::Down); }
-bool Input::GetButtonUp(std::string_view n) { return ButtonEdge(n, Edge::Up); }
+bool Input::GetButton(std::string_view n) {
+    return ButtonEdge(n, Edge::Held);
+}
+bool Input::GetButtonDown(std::string_view n) {
+    return ButtonEdge(n, Edge::Down);
+}
+bool Input::GetButtonUp(std::string_view n) {
+    return ButtonEdge(n, Edge::Up);
+}
 
 // --- Frame and screen.
 
-uint64_t Input::FrameCount() const { return m_runtime.GetTime().frameCount; }
+uint64_t Input::FrameCount() const {
+    return m_runtime.GetTime().frameCount;
+}
 
 void Input::SetScreenSize(int width, int height) {
     if (width < 1 || height < 1)
-        m_runtime.GetLog().Warning("Input: screen size " + std::to_string(width) + "x" + std::to_string(height) +
-                                   " is below 1 pixel; clamped");
+        m_runtime.GetLog().Warning("Input: screen size " + std::to_string(width) + "x" +
+                                   std::to_string(height) + " is below 1 pixel; clamped");
     m_screenWidth = std::max(width, 1);
     m_screenHeight = std::max(height, 1);
 }

@@ -56,9 +56,12 @@ public:
     void SetJoystickAxis(int axis, float value);
 
     // --- Keys and pointer buttons, this frame.
-    bool GetKey(Key key) const { return m_held[Index(key)]; }
-    bool GetKeyDown(Key key) const { return m_down[Index(key)]; }
-    bool GetKeyUp(Key key) const { return m_up[Index(key)]; }
+    // Values outside the enumeration (from bad data) read false.
+    bool GetKey(Key key) const { return Index(key) < static_cast<size_t>(kKeyCount) && m_held[Index(key)]; }
+    bool GetKeyDown(Key key) const {
+        return Index(key) < static_cast<size_t>(kKeyCount) && m_down[Index(key)];
+    }
+    bool GetKeyUp(Key key) const { return Index(key) < static_cast<size_t>(kKeyCount) && m_up[Index(key)]; }
     bool GetKey(std::string_view keyName);
     bool GetKeyDown(std::string_view keyName);
     bool GetKeyUp(std::string_view keyName);
@@ -107,14 +110,26 @@ public:
     uint64_t FrameCount() const;
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
-    Vec2 ScreenSize() const { return {static_cast<float>(m_screenWidth), static_cast<float>(m_screenHeight)}; }
+    Vec2 ScreenSize() const {
+        return {static_cast<float>(m_screenWidth), static_cast<float>(m_screenHeight)};
+    }
     // Sizes below 1 pixel are clamped to 1 with a warning.
     void SetScreenSize(int width, int height);
 
     void LatchInput() override;
 
 private:
-    enum class EventKind : uint8_t { KeyDown, KeyUp, Pointer, Scroll, TouchDown, TouchMove, TouchUp, TouchCancel, Joystick };
+    enum class EventKind : uint8_t {
+        KeyDown,
+        KeyUp,
+        Pointer,
+        Scroll,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Joystick
+    };
     struct Event {
         EventKind kind;
         Key key = Key::None;

@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kKeyCount> kNames = {
     "none",
     "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
@@ -19,6 +20,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
     "mouse 0", "mouse 1", "mouse 2", "mouse 3", "mouse 4", "mouse 5", "mouse 6",
 };
+// clang-format on
 
 // Lower case without spaces and underscores, so that several spellings meet.
 std::string Fold(std::string_view s) {
@@ -36,8 +38,9 @@ struct Alias {
     Key key;
 };
 constexpr Alias kAliases[] = {
-    {"enter", Key::Return},       {"esc", Key::Escape},        {"uparrow", Key::Up},
-    {"downarrow", Key::Down},     {"leftarrow", Key::Left},    {"rightarrow", Key::Right},
+    {"enter", Key::Return},         {"esc", Key::Escape},
+    {"uparrow", Key::Up},           {"downarrow", Key::Down},
+    {"leftarrow", Key::Left},       {"rightarrow", Key::Right},
     {"leftcontrol", Key::LeftCtrl}, {"rightcontrol", Key::RightCtrl},
 };
 
@@ -49,7 +52,8 @@ std::optional<Key> KeyFromName(std::string_view name) {
     for (int i = 0; i < kKeyCount; ++i)
         if (Fold(kNames[static_cast<size_t>(i)]) == folded) return static_cast<Key>(i);
     // "digit7" for the digits.
-    if (folded.size() == 6 && folded.starts_with("digit") && std::isdigit(static_cast<unsigned char>(folded[5])))
+    if (folded.size() == 6 && folded.starts_with("digit") &&
+        std::isdigit(static_cast<unsigned char>(folded[5])))
         return static_cast<Key>(static_cast<int>(Key::Digit0) + (folded[5] - '0'));
     for (const Alias& a : kAliases)
         if (a.name == folded) return a.key;

@@ -11,7 +11,9 @@ ScreenRect ScreenOf(const Runtime* runtime, Vec2 fallback) {
     return {Vec2(0), fallback};
 }
 
-ScreenRect Canvas::Rect() const { return ScreenOf(GetObject().GetRuntime(), referenceSize); }
+ScreenRect Canvas::Rect() const {
+    return ScreenOf(GetObject().GetRuntime(), referenceSize);
+}
 
 bool Canvas::IsRoot() const {
     for (const Transform* p = GetTransform().Parent(); p; p = p->Parent())
@@ -21,7 +23,9 @@ bool Canvas::IsRoot() const {
 
 void Canvas::Describe(ClassBuilder<Canvas>& c) {
     c.Name("Canvas");
-    c.Field("sortOrder", &Canvas::sortOrder).Field("scaleFactor", &Canvas::scaleFactor).Field("referenceSize", &Canvas::referenceSize);
+    c.Field("sortOrder", &Canvas::sortOrder)
+        .Field("scaleFactor", &Canvas::scaleFactor)
+        .Field("referenceSize", &Canvas::referenceSize);
 }
 
 ENGINE_REGISTER_CLASS(Canvas);

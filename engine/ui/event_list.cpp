@@ -8,7 +8,9 @@ namespace engine {
 
 void EventEntry::Describe(RecordBuilder<EventEntry>& r) {
     r.Name("EventEntry");
-    r.Field("target", &EventEntry::target).Field("className", &EventEntry::className).Field("operation", &EventEntry::operation);
+    r.Field("target", &EventEntry::target)
+        .Field("className", &EventEntry::className)
+        .Field("operation", &EventEntry::operation);
 }
 
 void EventList::Describe(RecordBuilder<EventList>& r) {
@@ -20,8 +22,12 @@ void EventList::Add(SceneObject& target, std::string className, std::string oper
     entries.push_back({Ref<SceneObject>(target), std::move(className), std::move(operation)});
 }
 
-void EventList::Invoke(Runtime& runtime) const { InvokeEntries(runtime, nullptr); }
-void EventList::Invoke(Runtime& runtime, const std::any& value) const { InvokeEntries(runtime, &value); }
+void EventList::Invoke(Runtime& runtime) const {
+    InvokeEntries(runtime, nullptr);
+}
+void EventList::Invoke(Runtime& runtime, const std::any& value) const {
+    InvokeEntries(runtime, &value);
+}
 
 void EventList::InvokeEntries(Runtime& runtime, const std::any* value) const {
     // By index: a call may add entries to this very list.
@@ -52,8 +58,8 @@ void EventList::InvokeEntries(Runtime& runtime, const std::any* value) const {
             }
         }
         if (!called)
-            runtime.GetLog().Warning("Event list: '" + target->Name() + "' has no component with operation " + what +
-                                     "; skipped");
+            runtime.GetLog().Warning("Event list: '" + target->Name() + "' has no component with operation " +
+                                     what + "; skipped");
     }
 }
 

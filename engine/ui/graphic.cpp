@@ -5,7 +5,9 @@
 
 namespace engine {
 
-UiRect* Graphic::RectTransform() const { return GetComponent<UiRect>(); }
+UiRect* Graphic::RectTransform() const {
+    return GetComponent<UiRect>();
+}
 
 bool Graphic::Catches(Vec2 p) const {
     if (!raycastTarget || !IsActiveAndEnabled()) return false;

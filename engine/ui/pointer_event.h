@@ -22,8 +22,8 @@ struct PointerEvent {
     int pointerId = -1;
     int button = 0;  // 0 primary
     Vec2 position{0};
-    Vec2 delta{0};          // movement since the previous frame
-    Vec2 pressPosition{0};  // where the current press began
+    Vec2 delta{0};             // movement since the previous frame
+    Vec2 pressPosition{0};     // where the current press began
     Ref<SceneObject> pressed;  // the object that took the current press
     Ref<SceneObject> over;     // the handling object under the pointer now
     bool dragging = false;

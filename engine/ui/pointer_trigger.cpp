@@ -4,14 +4,30 @@
 
 namespace engine {
 
-void PointerTrigger::PointerEnter(const PointerEvent&) { onPointerEnter.Invoke(GetRuntime()); }
-void PointerTrigger::PointerLeave(const PointerEvent&) { onPointerLeave.Invoke(GetRuntime()); }
-void PointerTrigger::PointerDown(const PointerEvent&) { onPointerDown.Invoke(GetRuntime()); }
-void PointerTrigger::PointerUp(const PointerEvent&) { onPointerUp.Invoke(GetRuntime()); }
-void PointerTrigger::PointerClick(const PointerEvent&) { onPointerClick.Invoke(GetRuntime()); }
-void PointerTrigger::BeginDrag(const PointerEvent&) { onBeginDrag.Invoke(GetRuntime()); }
-void PointerTrigger::Drag(const PointerEvent&) { onDrag.Invoke(GetRuntime()); }
-void PointerTrigger::EndDrag(const PointerEvent&) { onEndDrag.Invoke(GetRuntime()); }
+void PointerTrigger::PointerEnter(const PointerEvent&) {
+    onPointerEnter.Invoke(GetRuntime());
+}
+void PointerTrigger::PointerLeave(const PointerEvent&) {
+    onPointerLeave.Invoke(GetRuntime());
+}
+void PointerTrigger::PointerDown(const PointerEvent&) {
+    onPointerDown.Invoke(GetRuntime());
+}
+void PointerTrigger::PointerUp(const PointerEvent&) {
+    onPointerUp.Invoke(GetRuntime());
+}
+void PointerTrigger::PointerClick(const PointerEvent&) {
+    onPointerClick.Invoke(GetRuntime());
+}
+void PointerTrigger::BeginDrag(const PointerEvent&) {
+    onBeginDrag.Invoke(GetRuntime());
+}
+void PointerTrigger::Drag(const PointerEvent&) {
+    onDrag.Invoke(GetRuntime());
+}
+void PointerTrigger::EndDrag(const PointerEvent&) {
+    onEndDrag.Invoke(GetRuntime());
+}
 
 void PointerTrigger::Describe(ClassBuilder<PointerTrigger>& c) {
     c.Name("PointerTrigger");

@@ -56,7 +56,9 @@ void Slider::UpdateParts() {
     if (UiRect* handle = handleRect.Get()) handle->anchorMin.x = handle->anchorMax.x = t;
 }
 
-void Slider::Created() { SetValueWithoutNotify(m_value); }
+void Slider::Created() {
+    SetValueWithoutNotify(m_value);
+}
 
 void Slider::Describe(ClassBuilder<Slider>& c) {
     c.Name("Slider");

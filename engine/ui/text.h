@@ -7,11 +7,13 @@
 
 namespace engine {
 
+// clang-format off
 enum class TextAlignment {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
 };
+// clang-format on
 
 class Text : public Graphic {
 public:

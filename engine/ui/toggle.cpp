@@ -49,11 +49,13 @@ ENGINE_REGISTER_CLASS(Toggle);
 // --- ToggleGroup.
 
 bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(m_toggles.begin(), m_toggles.end(), [](const Ref<Toggle>& t) { return t && t->IsOn(); });
+    return std::any_of(m_toggles.begin(), m_toggles.end(),
+                       [](const Ref<Toggle>& t) { return t && t->IsOn(); });
 }
 
 void ToggleGroup::Join(Toggle& t) {
-    if (std::find(m_toggles.begin(), m_toggles.end(), Ref<Toggle>(t)) == m_toggles.end()) m_toggles.push_back(t);
+    if (std::find(m_toggles.begin(), m_toggles.end(), Ref<Toggle>(t)) == m_toggles.end())
+        m_toggles.push_back(t);
     if (t.IsOn()) TurnOthersOff(t);
 }
 

@@ -139,15 +139,16 @@ void UiEventSystem::LatchInput() {
             Process(t.fingerId, t.position, t.deltaPosition, t.phase == TouchPhase::Began, ended, true);
         }
     } else {
-        Process(kMousePointerId, input->PointerPosition(), input->PointerDelta(), input->GetPointerButtonDown(0),
-                input->GetPointerButtonUp(0), false);
+        Process(kMousePointerId, input->PointerPosition(), input->PointerDelta(),
+                input->GetPointerButtonDown(0), input->GetPointerButtonUp(0), false);
     }
     // Pointers that went away without an end (the mouse once touches appear).
     for (PointerState& s : m_pointers)
         if (s.inUse && !s.seen) Release(s, input->PointerPosition());
 }
 
-void UiEventSystem::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, bool releasedNow, bool isTouch) {
+void UiEventSystem::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, bool releasedNow,
+                            bool isTouch) {
     PointerState* sp = Claim(id);
     if (!sp) return;
     PointerState& s = *sp;

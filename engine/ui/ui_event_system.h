@@ -69,8 +69,8 @@ private:
     void Release(PointerState& s, Vec2 position);
 
     Runtime& m_runtime;
-    std::vector<Canvas*> m_canvases;    // rebuilt each layout; valid within one call
-    std::vector<Graphic*> m_targets;    // raycast targets in draw order, same lifetime
+    std::vector<Canvas*> m_canvases;  // rebuilt each layout; valid within one call
+    std::vector<Graphic*> m_targets;  // raycast targets in draw order, same lifetime
     std::vector<Graphic*> m_scratch;
     std::vector<PointerState> m_pointers;
     bool m_warnedFull = false;

@@ -50,7 +50,9 @@ void UiRect::LayOut(const ScreenRect& parent, float scale) {
     m_written = true;
 }
 
-void UiRect::Created() { Rect(); }
+void UiRect::Created() {
+    Rect();
+}
 
 void UiRect::Describe(ClassBuilder<UiRect>& c) {
     c.Name("UiRect");

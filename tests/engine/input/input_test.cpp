@@ -21,7 +21,9 @@ struct KeyRead {
     bool held, down, up;
     friend bool operator==(const KeyRead&, const KeyRead&) = default;
 };
-KeyRead Read(Input& in, Key k) { return {in.GetKey(k), in.GetKeyDown(k), in.GetKeyUp(k)}; }
+KeyRead Read(Input& in, Key k) {
+    return {in.GetKey(k), in.GetKeyDown(k), in.GetKeyUp(k)};
+}
 
 TEST_F(InputTest, KeyReadsDownOneFrameHeldWhileHeldUpOneFrame) {
     input.PressKey(Key::W);
@@ -235,10 +237,20 @@ TEST_F(InputTest, KeyNamesInSeveralSpellings) {
         std::optional<Key> key;
     };
     const Case cases[] = {
-        {"a", Key::A},           {"Z", Key::Z},          {"7", Key::Digit7},    {"digit3", Key::Digit3},
-        {"left shift", Key::LeftShift}, {"LeftShift", Key::LeftShift}, {"left_ctrl", Key::LeftCtrl},
-        {"F12", Key::F12},       {"mouse 1", Key::Mouse1}, {"escape", Key::Escape}, {"up", Key::Up},
-        {"", Key::None},         {"f13", std::nullopt},  {"digit", std::nullopt},
+        {"a", Key::A},
+        {"Z", Key::Z},
+        {"7", Key::Digit7},
+        {"digit3", Key::Digit3},
+        {"left shift", Key::LeftShift},
+        {"LeftShift", Key::LeftShift},
+        {"left_ctrl", Key::LeftCtrl},
+        {"F12", Key::F12},
+        {"mouse 1", Key::Mouse1},
+        {"escape", Key::Escape},
+        {"up", Key::Up},
+        {"", Key::None},
+        {"f13", std::nullopt},
+        {"digit", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(engine::KeyFromName(c.name), c.key) << c.name;
     for (int i = 0; i < engine::kKeyCount; ++i)
@@ -252,6 +264,19 @@ TEST_F(InputTest, FrameNumberAndPointerSettings) {
     input.SetPointerVisible(false);
     EXPECT_EQ(input.GetPointerLock(), engine::PointerLock::Locked);
     EXPECT_FALSE(input.PointerVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, KeyOutsideTheEnumerationReadsFalse) {
+    const auto bad = static_cast<Key>(250);
+    input.PressKey(bad);
+    Step();
+    EXPECT_FALSE(input.GetKey(bad));
+    EXPECT_FALSE(input.GetKeyDown(bad));
+    EXPECT_FALSE(input.AnyKey());
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ TEST_F(DispatchTest, PressOverOverlappingElementsReachesTheTopmost) {
         auto& second = Element("second", {150, 150}, {200, 200}, parent);
         PressAt({200, 200});
         ReleaseAt({200, 200});
-        EXPECT_EQ(std::count(first.calls.begin(), first.calls.end(), "Down"), c.expectSecond ? 0 : 1) << c.what;
-        EXPECT_EQ(std::count(second.calls.begin(), second.calls.end(), "Down"), c.expectSecond ? 1 : 0) << c.what;
+        EXPECT_EQ(std::count(first.calls.begin(), first.calls.end(), "Down"), c.expectSecond ? 0 : 1)
+            << c.what;
+        EXPECT_EQ(std::count(second.calls.begin(), second.calls.end(), "Down"), c.expectSecond ? 1 : 0)
+            << c.what;
         // Outside the overlap only the one there is hit.
         MoveTo({700, 500});
         first.calls.clear();
@@ -77,7 +79,8 @@ TEST_F(DispatchTest, ElementsThatDoNotCountAreSeenThrough) {
         void (*spoil)(engine::SceneObject& top);
     };
     const Case cases[] = {
-        {"raycast target off", [](engine::SceneObject& o) { o.GetComponent<Image>()->raycastTarget = false; }},
+        {"raycast target off",
+         [](engine::SceneObject& o) { o.GetComponent<Image>()->raycastTarget = false; }},
         {"image disabled", [](engine::SceneObject& o) { o.GetComponent<Image>()->SetEnabled(false); }},
         {"object inactive", [](engine::SceneObject& o) { o.SetActive(false); }},
     };
@@ -142,7 +145,9 @@ TEST_F(DispatchTest, SimulatedTouchFromTheMouseCarriesTheTouchId) {
 // A handler that throws is reported and does not stop the others.
 class ThrowingHandler : public engine::Component, public engine::PointerHandler {
 public:
-    void PointerDown(const engine::PointerEvent&) override { throw engine::MissingReference("missing reference to X"); }
+    void PointerDown(const engine::PointerEvent&) override {
+        throw engine::MissingReference("missing reference to X");
+    }
 };
 
 TEST_F(DispatchTest, FailingHandlerIsGuarded) {

@@ -1,9 +1,10 @@
-#include <cmath>
-#include <limits>
+#include "engine/ui/image.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/ui/image.h"
+#include <cmath>
+#include <limits>
+
 #include "engine/ui/ui_particle_player.h"
 #include "support/ui_fixture.h"
 
@@ -19,8 +20,15 @@ TEST_F(ImageTest, FillAmountStaysWithinZeroAndOne) {
         float set, expected;
     };
     const Case cases[] = {
-        {0.25f, 0.25f}, {0, 0}, {1, 1}, {-0.00007f, 0}, {-3, 0}, {1.5f, 1}, {1.0001f, 1},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {std::numeric_limits<float>::infinity(), 1},
+        {0.25f, 0.25f},
+        {0, 0},
+        {1, 1},
+        {-0.00007f, 0},
+        {-3, 0},
+        {1.5f, 1},
+        {1.0001f, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+        {std::numeric_limits<float>::infinity(), 1},
     };
     for (const Case& c : cases) {
         image.SetFillAmount(c.set);

@@ -1,9 +1,10 @@
+#include "engine/ui/joystick.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 
 #include "engine/ui/image.h"
-#include "engine/ui/joystick.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -90,7 +91,11 @@ TEST_F(JoystickTest, AxisOptionsAndSnapping) {
         // (1, 0.4) after snapping, shortened back to length 1.
         {"snap x off vertical", JoystickAxes::Both, true, false, {240, 240}, {0.92847669f, 0.37139068f}},
         {"snap y near horizontal", JoystickAxes::Both, false, true, {280, 210}, {0.8f, 0}},
-        {"snap both on a diagonal stays a direction", JoystickAxes::Both, true, true, {240, 240},
+        {"snap both on a diagonal stays a direction",
+         JoystickAxes::Both,
+         true,
+         true,
+         {240, 240},
          {0.70710677f, 0.70710677f}},
         {"snap on one axis only", JoystickAxes::Horizontal, true, false, {210, 280}, {1, 0}},
     };
@@ -110,8 +115,8 @@ TEST_F(JoystickTest, NeverLongerThanOne) {
         bool snapX, snapY;
         float deadZone;
     } configs[] = {
-        {JoystickAxes::Both, false, false, 0},     {JoystickAxes::Both, true, true, 0},
-        {JoystickAxes::Both, true, false, 0.3f},  {JoystickAxes::Horizontal, true, true, 0},
+        {JoystickAxes::Both, false, false, 0},      {JoystickAxes::Both, true, true, 0},
+        {JoystickAxes::Both, true, false, 0.3f},    {JoystickAxes::Horizontal, true, true, 0},
         {JoystickAxes::Vertical, false, false, -2},  // nonsense dead zone: read as at most 1
     };
     for (const auto& cfg : configs) {

@@ -20,7 +20,13 @@ TEST_F(LayoutTest, AnchorsPivotAndSizeGiveTheScreenRectangle) {
     // Parent: the 800 x 600 screen.
     const Case cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {{350, 275}, {100, 50}}},
-        {"lower-left pivot at bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {{10, 20}, {100, 50}}},
+        {"lower-left pivot at bottom-left",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {{10, 20}, {100, 50}}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 40}, {{755, 555}, {40, 40}}},
         {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {{10, 20}, {780, 560}}},
         {"stretched horizontally", {0, 0.5f}, {1, 0.5f}, {0.5f, 0}, {0, 100}, {0, 30}, {{0, 400}, {800, 30}}},
