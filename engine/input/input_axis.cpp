@@ -74,7 +74,7 @@ std::vector<InputAxis> DefaultInputAxes() {
         ButtonAxis("Jump", Key::Space, Key::None),
         MotionAxis("Mouse X", 0),
         MotionAxis("Mouse Y", 1),
-        MotionAxis("Mouse ScrollWheel", 2),
+        MotionAxis("Scroll", 2),
         StickAxis("Horizontal", 0, false),
         StickAxis("Vertical", 1, false),
         ButtonAxis("Submit", Key::Return, Key::Space),

@@ -41,7 +41,7 @@ struct InputAxis {
 
 // The table that a fresh input service starts with: "Horizontal",
 // "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y",
-// "Mouse ScrollWheel", "Submit", "Cancel".
+// "Scroll", "Submit", "Cancel".
 std::vector<InputAxis> DefaultInputAxes();
 
 }  // namespace engine

@@ -5,13 +5,13 @@
 
 namespace engine {
 
-UiRect* Graphic::RectTransform() const {
+UiRect* Graphic::Rectangle() const {
     return GetComponent<UiRect>();
 }
 
 bool Graphic::Catches(Vec2 p) const {
     if (!raycastTarget || !IsActiveAndEnabled()) return false;
-    const UiRect* r = RectTransform();
+    const UiRect* r = Rectangle();
     return r && r->LastRect().Contains(p);
 }
 

@@ -18,7 +18,7 @@ public:
     bool raycastTarget = true;
 
     // The UiRect on the same object, or null.
-    UiRect* RectTransform() const;
+    UiRect* Rectangle() const;
     // Catches a pointer at p: a raycast target, active and enabled, whose
     // last laid-out rectangle contains p.
     bool Catches(Vec2 p) const;

@@ -10,7 +10,6 @@ void Image::Describe(ClassBuilder<Image>& c) {
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
-        .Field("preserveAspect", &Image::preserveAspect)
         .Field("fillAmount", &Image::m_fillAmount);
 }
 

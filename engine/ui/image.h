@@ -9,17 +9,19 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Sliced, Tiled, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class ImageType { Simple, Filled };
+// How a filled image grows with its fill: from its origin edge along x or y,
+// or as a sweep round its centre.
+enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image : public Graphic {
 public:
     Ref<Sprite> sprite;
     ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // 0 left / bottom / from the top for a sweep; 1 the opposite side.
     int fillOrigin = 0;
-    bool fillClockwise = true;
-    bool preserveAspect = false;
+    bool fillClockwise = true;  // sweep direction
 
     // Always in [0, 1], also when scene data wrote a value outside.
     float FillAmount() const { return ClampFill(m_fillAmount); }

@@ -21,8 +21,8 @@ void Joystick::Follow(Vec2 pointer) {
     if (!(radius.x > 0 && radius.y > 0)) return Reset();
 
     Vec2 in = (pointer - r.Center()) / radius;
-    if (axisOptions == JoystickAxes::Horizontal) in.y = 0;
-    if (axisOptions == JoystickAxes::Vertical) in.x = 0;
+    if (axes == JoystickAxes::Horizontal) in.y = 0;
+    if (axes == JoystickAxes::Vertical) in.x = 0;
     const float length = glm::length(in);
     const float dead = std::min(std::fabs(deadZone), 1.0f);
     if (!(length > dead))
@@ -42,7 +42,7 @@ void Joystick::Reset() {
 float Joystick::Snap(float value, bool horizontal) const {
     if (value == 0) return 0;
     const float sign = value > 0 ? 1.0f : -1.0f;
-    if (axisOptions != JoystickAxes::Both) return sign;
+    if (axes != JoystickAxes::Both) return sign;
     // Angle from straight up, 0..180 degrees: near vertical the x component
     // snaps to 0, near horizontal the y component does.
     const float angle = glm::degrees(std::acos(std::clamp(m_input.y / glm::length(m_input), -1.0f, 1.0f)));
@@ -52,8 +52,8 @@ float Joystick::Snap(float value, bool horizontal) const {
 
 Vec2 Joystick::Direction() const {
     Vec2 d = m_input;
-    if (snapX) d.x = Snap(m_input.x, true);
-    if (snapY) d.y = Snap(m_input.y, false);
+    if (snapHorizontal) d.x = Snap(m_input.x, true);
+    if (snapVertical) d.y = Snap(m_input.y, false);
     // Snapping both axes of a diagonal gives (1, 1): keep it a direction.
     const float length = glm::length(d);
     return length > 1 ? d / length : d;
@@ -63,9 +63,9 @@ void Joystick::Describe(ClassBuilder<Joystick>& c) {
     c.Name("Joystick");
     c.Field("handleRange", &Joystick::handleRange)
         .Field("deadZone", &Joystick::deadZone)
-        .Field("axisOptions", &Joystick::axisOptions)
-        .Field("snapX", &Joystick::snapX)
-        .Field("snapY", &Joystick::snapY)
+        .Field("axes", &Joystick::axes)
+        .Field("snapHorizontal", &Joystick::snapHorizontal)
+        .Field("snapVertical", &Joystick::snapVertical)
         .Field("background", &Joystick::background)
         .Field("handle", &Joystick::handle);
 }

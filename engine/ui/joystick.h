@@ -26,9 +26,9 @@ public:
     float handleRange = 1;
     // Deflections up to this length read (0, 0); read as its magnitude, at most 1.
     float deadZone = 0;
-    JoystickAxes axisOptions = JoystickAxes::Both;
-    bool snapX = false;
-    bool snapY = false;
+    JoystickAxes axes = JoystickAxes::Both;
+    bool snapHorizontal = false;
+    bool snapVertical = false;
     // The base; empty means the UiRect on this object.
     Ref<UiRect> background;
     // Moved with the pointer (its anchored position), recentred on release.

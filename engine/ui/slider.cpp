@@ -16,14 +16,14 @@ float Slider::Constrain(float v) const {
     return v;
 }
 
-void Slider::SetValueWithoutNotify(float value) {
+void Slider::SetValueQuietly(float value) {
     m_value = Constrain(value);
     UpdateParts();
 }
 
 void Slider::SetValue(float value) {
     const float before = Value();
-    SetValueWithoutNotify(value);
+    SetValueQuietly(value);
     if (m_value == before) return;
     onValueChanged.Invoke(GetRuntime(), std::any(m_value));
     for (size_t i = 0; i < m_listeners.size(); ++i) {
@@ -57,7 +57,7 @@ void Slider::UpdateParts() {
 }
 
 void Slider::Created() {
-    SetValueWithoutNotify(m_value);
+    SetValueQuietly(m_value);
 }
 
 void Slider::Describe(ClassBuilder<Slider>& c) {

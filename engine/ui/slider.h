@@ -31,7 +31,7 @@ public:
     // Always within the range (and whole when asked), whatever scene data wrote.
     float Value() const { return Constrain(m_value); }
     void SetValue(float value);
-    void SetValueWithoutNotify(float value);
+    void SetValueQuietly(float value);
     // The value as a fraction of the range, in [0, 1].
     float NormalizedValue() const;
     void SetNormalizedValue(float t);

@@ -9,9 +9,9 @@ namespace engine {
 
 // clang-format off
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    TopLeft,    Top,    TopRight,
+    Left,       Centre, Right,
+    BottomLeft, Bottom, BottomRight,
 };
 // clang-format on
 
@@ -19,7 +19,7 @@ class Text : public Graphic {
 public:
     std::string text;
     int fontSize = 14;  // pixels; a window draws sizes below 1 at 1
-    TextAlignment alignment = TextAlignment::UpperLeft;
+    TextAlignment alignment = TextAlignment::TopLeft;
 
     static void Describe(ClassBuilder<Text>& c);
 };

@@ -10,7 +10,7 @@ namespace engine {
 void Toggle::SetIsOn(bool on) {
     if (on == m_isOn) return;
     ToggleGroup* g = group.Get();
-    if (!on && g && !g->allowSwitchOff) return;  // the group keeps one on
+    if (!on && g && !g->allowAllOff) return;  // the group keeps one on
     Change(on);
     if (on && g) g->TurnOthersOff(*this);
 }
@@ -70,7 +70,7 @@ void ToggleGroup::TurnOthersOff(Toggle& on) {
 
 void ToggleGroup::Describe(ClassBuilder<ToggleGroup>& c) {
     c.Name("ToggleGroup");
-    c.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+    c.Field("allowAllOff", &ToggleGroup::allowAllOff);
 }
 
 ENGINE_REGISTER_CLASS(ToggleGroup);

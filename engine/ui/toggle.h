@@ -24,7 +24,7 @@ public:
 
     bool IsOn() const { return m_isOn; }
     void SetIsOn(bool on);
-    void SetIsOnWithoutNotify(bool on) { m_isOn = on; }
+    void SetIsOnQuietly(bool on) { m_isOn = on; }
 
     void AddListener(std::function<void(bool)> listener) { m_listeners.push_back(std::move(listener)); }
     void RemoveAllListeners() { m_listeners.clear(); }

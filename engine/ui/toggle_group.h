@@ -14,7 +14,7 @@ class Toggle;
 class ToggleGroup : public Component {
 public:
     // Whether the toggle that is on may be turned off, leaving none on.
-    bool allowSwitchOff = false;
+    bool allowAllOff = false;
 
     bool AnyTogglesOn() const;
     size_t Count() const { return m_toggles.size(); }

@@ -149,7 +149,7 @@ TEST_F(ControlsTest, ToggleFlipsOnClickAndGroupKeepsOneOn) {
     PressAt({120, 20});  // the one that is on stays on
     ReleaseAt({120, 20});
     EXPECT_TRUE(b.IsOn());
-    group.allowSwitchOff = true;
+    group.allowAllOff = true;
     PressAt({120, 20});
     ReleaseAt({120, 20});
     EXPECT_FALSE(b.IsOn());

@@ -81,7 +81,7 @@ TEST_F(JoystickTest, AxisOptionsAndSnapping) {
     struct Case {
         const char* what;
         JoystickAxes axes;
-        bool snapX, snapY;
+        bool snapHorizontal, snapVertical;
         Vec2 pointer, expected;
     };
     const Case cases[] = {
@@ -100,9 +100,9 @@ TEST_F(JoystickTest, AxisOptionsAndSnapping) {
         {"snap on one axis only", JoystickAxes::Horizontal, true, false, {210, 280}, {1, 0}},
     };
     for (const Case& c : cases) {
-        stick->axisOptions = c.axes;
-        stick->snapX = c.snapX;
-        stick->snapY = c.snapY;
+        stick->axes = c.axes;
+        stick->snapHorizontal = c.snapHorizontal;
+        stick->snapVertical = c.snapVertical;
         const Vec2 d = Hold(c.pointer);
         ExpectNear(d, c.expected, c.what);
         ReleaseAt(c.pointer);
@@ -112,7 +112,7 @@ TEST_F(JoystickTest, AxisOptionsAndSnapping) {
 TEST_F(JoystickTest, NeverLongerThanOne) {
     const struct {
         JoystickAxes axes;
-        bool snapX, snapY;
+        bool snapHorizontal, snapVertical;
         float deadZone;
     } configs[] = {
         {JoystickAxes::Both, false, false, 0},      {JoystickAxes::Both, true, true, 0},
@@ -120,9 +120,9 @@ TEST_F(JoystickTest, NeverLongerThanOne) {
         {JoystickAxes::Vertical, false, false, -2},  // nonsense dead zone: read as at most 1
     };
     for (const auto& cfg : configs) {
-        stick->axisOptions = cfg.axes;
-        stick->snapX = cfg.snapX;
-        stick->snapY = cfg.snapY;
+        stick->axes = cfg.axes;
+        stick->snapHorizontal = cfg.snapHorizontal;
+        stick->snapVertical = cfg.snapVertical;
         stick->deadZone = cfg.deadZone;
         PressAt({200, 200});
         float longest = 0;
