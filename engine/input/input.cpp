@@ -106,6 +106,7 @@ void Input::LatchInput() {
 
     m_pointerDelta = m_pointer - previousPointer;
     UpdateAxes(m_runtime.GetTime().unscaledFrameDelta);
+    m_latchedFrame = FrameCount();
 }
 
 bool Input::Apply(const Event& e) {

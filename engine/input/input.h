@@ -108,6 +108,8 @@ public:
     // --- Frame and screen.
     // The number of the current frame (the runtime's frame count).
     uint64_t FrameCount() const;
+    // The frame number of the last latch (0 before the first).
+    uint64_t LatchedFrame() const { return m_latchedFrame; }
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
     Vec2 ScreenSize() const {
@@ -173,6 +175,7 @@ private:
     PointerLock m_lock = PointerLock::None;
     bool m_pointerVisible = true;
     int m_screenWidth = 1920, m_screenHeight = 1080;
+    uint64_t m_latchedFrame = 0;
 };
 
 }  // namespace engine

@@ -130,6 +130,11 @@ void UiEventSystem::LatchInput() {
     LayOut();
     Input* input = m_runtime.FindService<Input>();
     if (!input) return;
+    if (input->LatchedFrame() != input->FrameCount() && !m_warnedOrder) {
+        m_runtime.GetLog().Warning(
+            "UI events: the Input service has not latched this frame yet; add the UI event service after it");
+        m_warnedOrder = true;
+    }
     for (PointerState& s : m_pointers) s.seen = false;
 
     const bool touches = input->TouchCount() > 0 || input->simulateTouchesFromPointer;

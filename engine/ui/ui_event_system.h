@@ -46,6 +46,11 @@ public:
 
     void LatchInput() override;
     void EndFrame() override { LayOut(); }
+    // The targets of the old scene are going: forget them.
+    void SceneUnloading() override {
+        m_canvases.clear();
+        m_targets.clear();
+    }
 
 private:
     struct PointerState {
@@ -74,6 +79,7 @@ private:
     std::vector<Graphic*> m_scratch;
     std::vector<PointerState> m_pointers;
     bool m_warnedFull = false;
+    bool m_warnedOrder = false;
 };
 
 }  // namespace engine

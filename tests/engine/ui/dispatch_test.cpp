@@ -159,3 +159,22 @@ TEST_F(DispatchTest, FailingHandlerIsGuarded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiEventOrder, ServiceAddedBeforeInputWarnsOnce) {
+    engine::Runtime runtime;
+    runtime.SetConsoleEcho(false);
+    engine::LogCapture log(runtime.GetLog());
+    runtime.AddService<engine::UiEventSystem>(runtime);
+    runtime.AddService<engine::Input>(runtime);
+    runtime.Steps(3, 1.0f / 60.0f);
+    EXPECT_EQ(log.CountContaining("add the UI event service after it"), 1);
+}
+
+TEST_F(DispatchTest, RightOrderDoesNotWarn) {
+    Step(2);
+    EXPECT_FALSE(log.Contains("UI events:"));
+}
+
+}  // namespace
