@@ -1,0 +1,47 @@
+// InputAxis: one data-configured virtual axis or button of the input
+// service. Several entries may share a name (keys and a joystick stick for
+// "Horizontal"); the reading with the largest magnitude wins.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/class_info.h"
+#include "engine/input/key.h"
+
+namespace engine {
+
+enum class InputAxisType {
+    KeyOrButton,    // driven by the positive/negative keys; also readable as a button
+    PointerMotion,  // pointer movement this frame: axis 0 x, 1 y, 2 scroll
+    Joystick,       // a fed device axis (InputFeed::SetJoystickAxis)
+};
+
+struct InputAxis {
+    std::string name;
+    Key negativeKey = Key::None;
+    Key positiveKey = Key::None;
+    Key altNegativeKey = Key::None;
+    Key altPositiveKey = Key::None;
+    // Units per second the value falls back to 0 when no key is held.
+    float gravity = 3;
+    // Units per second the value moves towards a held key; the scale of
+    // pointer motion and joystick readings.
+    float sensitivity = 3;
+    // Readings of smaller magnitude count as 0.
+    float deadZone = 0.001f;
+    // Pressing the opposite direction jumps the value to 0 first.
+    bool snap = false;
+    bool invert = false;
+    InputAxisType type = InputAxisType::KeyOrButton;
+    int axis = 0;  // which pointer or joystick axis
+
+    static void Describe(RecordBuilder<InputAxis>& r);
+};
+
+// The table that a fresh input service starts with: "Horizontal",
+// "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y",
+// "Scroll", "Submit", "Cancel".
+std::vector<InputAxis> DefaultInputAxes();
+
+}  // namespace engine

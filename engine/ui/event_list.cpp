@@ -1,0 +1,66 @@
+#include "engine/ui/event_list.h"
+
+#include <span>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+void EventEntry::Describe(RecordBuilder<EventEntry>& r) {
+    r.Name("EventEntry");
+    r.Field("target", &EventEntry::target)
+        .Field("className", &EventEntry::className)
+        .Field("operation", &EventEntry::operation);
+}
+
+void EventList::Describe(RecordBuilder<EventList>& r) {
+    r.Name("EventList");
+    r.Field("entries", &EventList::entries);
+}
+
+void EventList::Add(SceneObject& target, std::string className, std::string operation) {
+    entries.push_back({Ref<SceneObject>(target), std::move(className), std::move(operation)});
+}
+
+void EventList::Invoke(Runtime& runtime) const {
+    InvokeEntries(runtime, nullptr);
+}
+void EventList::Invoke(Runtime& runtime, const std::any& value) const {
+    InvokeEntries(runtime, &value);
+}
+
+void EventList::InvokeEntries(Runtime& runtime, const std::any* value) const {
+    // By index: a call may add entries to this very list.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EventEntry e = entries[i];
+        const std::string what = (e.className.empty() ? std::string("?") : e.className) + "." + e.operation;
+        SceneObject* target = e.target.Get();
+        if (!target) {
+            runtime.GetLog().Warning("Event list: the target of entry " + std::to_string(i) + " (" + what +
+                                     ") is missing; skipped");
+            continue;
+        }
+        bool called = false;
+        for (size_t c = 0; c < target->ComponentCount() && !called; ++c) {
+            Component& comp = target->ComponentAt(c);
+            if (!e.className.empty() && comp.ClassName() != e.className) continue;
+            const ClassInfo& cls = comp.Class();
+            if (value) {
+                if (const EventInfo* ev = cls.FindEvent(e.operation, 1)) {
+                    runtime.Guarded(comp, [&] { ev->invoke(comp, std::span<const std::any>(value, 1)); });
+                    called = true;
+                    continue;
+                }
+            }
+            if (const OperationInfo* op = cls.FindOperation(e.operation)) {
+                runtime.Guarded(comp, [&] { op->invoke(comp); });
+                called = true;
+            }
+        }
+        if (!called)
+            runtime.GetLog().Warning("Event list: '" + target->Name() + "' has no component with operation " +
+                                     what + "; skipped");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// UiEventSystem: the UI event service. Add it after the Input service: in
+// its LatchInput (frame phase 3, once input is latched) it lays out every
+// canvas, hit-tests each touch (or, with no touches, the mouse pointer)
+// against the raycast-target graphics, and delivers pointer events (see
+// pointer_event.h) to the first object with an enabled PointerHandler at or
+// above the topmost graphic hit. Draw order decides what is on top: higher
+// canvas sort order, then later in the hierarchy (children over their
+// parents, later siblings over earlier ones). It lays out again at the end
+// of the frame so that a window draws the frame's final rectangles.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/service.h"
+#include "engine/math/types.h"
+#include "engine/ui/pointer_event.h"
+
+namespace engine {
+
+class Runtime;
+class Canvas;
+class Graphic;
+class Transform;
+struct ScreenRect;
+
+class UiEventSystem final : public Service {
+public:
+    // The pointer id of the mouse when no touches are reported.
+    static constexpr int kMousePointerId = -1;
+    static constexpr size_t kMaxPointers = 16;
+
+    explicit UiEventSystem(Runtime& runtime);
+
+    // Pixels a pressed pointer must move before dragging begins.
+    float dragThreshold = 0;
+
+    // Lays out every canvas and collects the raycast targets in draw order.
+    void LayOut();
+    // The topmost raycast target at a screen position, as of the last layout.
+    Graphic* Raycast(Vec2 screenPosition) const;
+    // The handling object under / pressed by a pointer, or null.
+    SceneObject* Hovered(int pointerId) const;
+    SceneObject* Pressed(int pointerId) const;
+
+    void LatchInput() override;
+    void EndFrame() override { LayOut(); }
+    // The targets of the old scene are going: forget them.
+    void SceneUnloading() override {
+        m_canvases.clear();
+        m_targets.clear();
+    }
+
+private:
+    struct PointerState {
+        int id = 0;
+        bool inUse = false;
+        bool seen = false;
+        bool dragging = false;
+        Vec2 pressPosition{0};
+        Ref<SceneObject> hovered;
+        Ref<SceneObject> pressed;
+    };
+    using HandlerCall = void (PointerHandler::*)(const PointerEvent&);
+
+    void LayOutTree(Transform& t, const ScreenRect& parent, float scale);
+    void Process(int id, Vec2 position, Vec2 delta, bool pressedNow, bool releasedNow, bool isTouch);
+    void Send(SceneObject* target, HandlerCall call, const PointerEvent& e);
+    SceneObject* HandlerObject(Graphic* hit) const;
+    PointerState* Find(int id);
+    const PointerState* Find(int id) const;
+    PointerState* Claim(int id);
+    void Release(PointerState& s, Vec2 position);
+
+    Runtime& m_runtime;
+    std::vector<Canvas*> m_canvases;  // rebuilt each layout; valid within one call
+    std::vector<Graphic*> m_targets;  // raycast targets in draw order, same lifetime
+    std::vector<Graphic*> m_scratch;
+    std::vector<PointerState> m_pointers;
+    bool m_warnedFull = false;
+    bool m_warnedOrder = false;
+};
+
+}  // namespace engine

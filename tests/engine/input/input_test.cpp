@@ -1,0 +1,282 @@
+#include "engine/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fixture.h"
+
+namespace {
+
+using engine::Input;
+using engine::Key;
+using engine::TouchPhase;
+using engine::Vec2;
+
+class InputTest : public testing_support::RuntimeTest {
+protected:
+    InputTest() : input(runtime.AddService<Input>(runtime)) {}
+    Input& input;
+};
+
+struct KeyRead {
+    bool held, down, up;
+    friend bool operator==(const KeyRead&, const KeyRead&) = default;
+};
+KeyRead Read(Input& in, Key k) {
+    return {in.GetKey(k), in.GetKeyDown(k), in.GetKeyUp(k)};
+}
+
+TEST_F(InputTest, KeyReadsDownOneFrameHeldWhileHeldUpOneFrame) {
+    input.PressKey(Key::W);
+    Step();
+    EXPECT_EQ(Read(input, Key::W), (KeyRead{true, true, false}));
+    Step();
+    EXPECT_EQ(Read(input, Key::W), (KeyRead{true, false, false}));
+    input.PressKey(Key::W);  // a repeat while held is no new edge
+    Step();
+    EXPECT_EQ(Read(input, Key::W), (KeyRead{true, false, false}));
+    input.ReleaseKey(Key::W);
+    Step();
+    EXPECT_EQ(Read(input, Key::W), (KeyRead{false, false, true}));
+    Step();
+    EXPECT_EQ(Read(input, Key::W), (KeyRead{false, false, false}));
+    EXPECT_FALSE(input.GetKey(Key::S));
+}
+
+TEST_F(InputTest, TapBetweenTwoFramesIsSpreadOverTwoFrames) {
+    input.PressKey(Key::Space);
+    input.ReleaseKey(Key::Space);
+    input.PressKey(Key::Space);
+    Step();
+    EXPECT_EQ(Read(input, Key::Space), (KeyRead{true, true, false}));
+    Step();
+    EXPECT_EQ(Read(input, Key::Space), (KeyRead{false, false, true}));
+    Step();
+    EXPECT_EQ(Read(input, Key::Space), (KeyRead{true, true, false}));
+}
+
+// Reads made inside a component's Frame call see the latched state of that frame.
+class KeyProbe : public engine::Component {
+public:
+    void Frame() override { downs.push_back(GetRuntime().GetService<Input>().GetKeyDown(Key::Escape)); }
+    std::vector<bool> downs;
+};
+
+TEST_F(InputTest, FrameCallsSeeTheEdgeOfTheirOwnFrame) {
+    auto& probe = Create().AddComponent<KeyProbe>();
+    Step();
+    input.PressKey(Key::Escape);
+    Step(3);
+    EXPECT_EQ(probe.downs, (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(InputTest, TouchPhasesRunAcrossFrames) {
+    input.TouchDown(3, {10, 20});
+    Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+
+    input.TouchMove(3, {15, 18});
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(5, -2));
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(15, 18));
+
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(0));
+
+    input.TouchMove(3, {15, 18});  // no real movement: still stationary
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+
+    input.TouchUp(3);
+    Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(InputTest, TouchDownAndUpBetweenFramesStillBegins) {
+    input.TouchDown(1, {0, 0});
+    input.TouchDown(2, {5, 5});
+    input.TouchUp(1);
+    input.TouchCancel(2);
+    Step();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Cancelled);
+    Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(InputTest, BadTouchFeedAndIndexLogAndAreSafe) {
+    input.TouchMove(9, {1, 1});
+    input.TouchUp(9);
+    Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(log.CountContaining("finger 9"), 2);
+    const auto& none = input.GetTouch(4);
+    EXPECT_EQ(none.position, Vec2(0));
+    EXPECT_EQ(log.CountContaining("touch index 4"), 1);
+}
+
+TEST_F(InputTest, PointerIsReportedAsATouchWhenSimulating) {
+    input.simulateTouchesFromPointer = true;
+    input.SetPointer({100, 50});
+    input.PointerDown(0);
+    Step();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, Input::kSimulatedTouchId);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(100, 50));
+    EXPECT_TRUE(input.GetPointerButtonDown(0));
+
+    input.SetPointer({110, 40});
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(10, -10));
+    EXPECT_EQ(input.PointerDelta(), Vec2(10, -10));
+
+    input.PointerUp(0);
+    Step();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetPointerButtonUp(0));
+    input.SetPointer({0, 0});  // moving without the button is no touch
+    Step(2);
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+TEST_F(InputTest, PointerWithoutSimulationIsNoTouch) {
+    input.SetPointer({100, 50});
+    input.PointerDown(0);
+    Step();
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_TRUE(input.GetKey(Key::Mouse0));
+}
+
+TEST_F(InputTest, UnknownNamesLogOneClearLineAndReadZero) {
+    EXPECT_EQ(input.GetAxis("Horizontel"), 0.0f);
+    EXPECT_EQ(input.GetAxisRaw("Horizontel"), 0.0f);
+    EXPECT_FALSE(input.GetButton("Jumpp"));
+    EXPECT_FALSE(input.GetButtonDown("Jumpp"));
+    EXPECT_FALSE(input.GetButtonUp("Jumpp"));
+    EXPECT_FALSE(input.GetKey("hyper"));
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              (std::vector<std::string>{"Input: no virtual axis or button named \"Horizontel\" is configured",
+                                        "Input: no virtual axis or button named \"Jumpp\" is configured",
+                                        "Input: unknown key name \"hyper\""}));
+}
+
+TEST_F(InputTest, OutOfRangeFeedIsClampedOrLogged) {
+    input.PointerDown(9);
+    input.SetJoystickAxis(42, 1);
+    input.SetJoystickAxis(0, 7);
+    input.SetScreenSize(0, -5);
+    Step();
+    EXPECT_EQ(log.CountContaining("pointer button 9"), 1);
+    EXPECT_EQ(log.CountContaining("joystick axis 42"), 1);
+    EXPECT_EQ(input.ScreenSize(), Vec2(1, 1));
+    EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);  // the stick's 7 is clamped to 1
+}
+
+TEST_F(InputTest, VirtualButtonsFollowTheirKeys) {
+    input.PressKey(Key::Space);
+    Step();
+    EXPECT_TRUE(input.GetButtonDown("Jump"));
+    EXPECT_TRUE(input.GetButton("Jump"));
+    input.ReleaseKey(Key::Space);
+    Step();
+    EXPECT_TRUE(input.GetButtonUp("Jump"));
+    EXPECT_FALSE(input.GetButton("Jump"));
+    input.PointerDown(0);  // the alternative key of Fire1
+    Step();
+    EXPECT_TRUE(input.GetButtonDown("Fire1"));
+}
+
+TEST_F(InputTest, KeyAxisRisesWithSensitivityFallsWithGravityAndSnaps) {
+    // Defaults for Horizontal: sensitivity 3, gravity 3, snap; frames of 0.1 s.
+    const float dt = 0.1f;
+    input.PressKey(Key::D);
+    Step(1, dt);
+    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.3f, 1e-5);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    Step(5, dt);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+    input.ReleaseKey(Key::D);
+    Step(1, dt);
+    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.7f, 1e-5);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+    input.PressKey(Key::Left);  // opposite direction: snaps through 0
+    Step(1, dt);
+    EXPECT_NEAR(input.GetAxis("Horizontal"), -0.3f, 1e-5);
+}
+
+TEST_F(InputTest, InvertedAxisAndPointerMotion) {
+    auto axes = engine::DefaultInputAxes();
+    for (auto& a : axes)
+        if (a.name == "Mouse Y") a.invert = true;
+    input.SetAxes(axes);
+    input.SetPointer({0, 0});
+    Step();
+    input.SetPointer({30, 20});
+    Step();
+    EXPECT_NEAR(input.GetAxis("Mouse X"), 3.0f, 1e-5);
+    EXPECT_NEAR(input.GetAxis("Mouse Y"), -2.0f, 1e-5);
+    Step();
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+}
+
+TEST_F(InputTest, KeyNamesInSeveralSpellings) {
+    struct Case {
+        const char* name;
+        std::optional<Key> key;
+    };
+    const Case cases[] = {
+        {"a", Key::A},
+        {"Z", Key::Z},
+        {"7", Key::Digit7},
+        {"digit3", Key::Digit3},
+        {"left shift", Key::LeftShift},
+        {"LeftShift", Key::LeftShift},
+        {"left_ctrl", Key::LeftCtrl},
+        {"F12", Key::F12},
+        {"mouse 1", Key::Mouse1},
+        {"escape", Key::Escape},
+        {"up", Key::Up},
+        {"", Key::None},
+        {"f13", std::nullopt},
+        {"digit", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::KeyFromName(c.name), c.key) << c.name;
+    for (int i = 0; i < engine::kKeyCount; ++i)
+        EXPECT_EQ(engine::KeyFromName(engine::KeyName(static_cast<Key>(i))), static_cast<Key>(i));
+}
+
+TEST_F(InputTest, FrameNumberAndPointerSettings) {
+    Step(3);
+    EXPECT_EQ(input.FrameCount(), 3u);
+    input.SetPointerLock(engine::PointerLock::Locked);
+    input.SetPointerVisible(false);
+    EXPECT_EQ(input.GetPointerLock(), engine::PointerLock::Locked);
+    EXPECT_FALSE(input.PointerVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputTest, KeyOutsideTheEnumerationReadsFalse) {
+    const auto bad = static_cast<Key>(250);
+    input.PressKey(bad);
+    Step();
+    EXPECT_FALSE(input.GetKey(bad));
+    EXPECT_FALSE(input.GetKeyDown(bad));
+    EXPECT_FALSE(input.AnyKey());
+}
+
+}  // namespace
