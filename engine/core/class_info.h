@@ -153,6 +153,16 @@ struct FieldTraits<S, void> {
     }
 };
 
+template <DescribedRecord S>
+bool ReadData(const Data& d, S& out, DataReader& r) {
+    return ReadFields(RecordOf<S>().fields, &out, d, r, RecordOf<S>().name.empty() ? "record" : RecordOf<S>().name);
+}
+
+template <DescribedRecord S>
+Data WriteData(const S& v, DataWriter& w) {
+    return WriteFields(RecordOf<S>().fields, &v, w);
+}
+
 std::string ClassNameOf(const std::type_info& type);
 
 template <class T>

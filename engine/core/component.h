@@ -144,3 +144,4 @@ const ClassInfo& ClassOf() {
 }
 
 }  // namespace engine
+

@@ -142,41 +142,71 @@ bool ReadData(const Data& d, Quat& out, DataReader& r) {
     return true;
 }
 
-SceneObject* ReadObjectRef(const Data& d, DataReader& r, std::string* componentClass) {
-    std::string id;
+bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& type, bool (*accepts)(Object*),
+             ObjectId& out) {
+    out = {};
+    if (d.IsNull()) return true;
+    if (kind == RefKind::Asset) {
+        if (!d.IsString()) return r.Fail(std::string("expected an asset name, found ") + Data::KindName(d.GetKind()));
+        Asset* a = r.ResolveAsset(d.String());
+        if (!a) return r.Fail("no asset named '" + d.String() + "'");
+        if (!accepts(a)) return r.Fail("asset '" + d.String() + "' is not a " + TypeNameOf(type));
+        out = a->Id();
+        return true;
+    }
+    std::string id, componentClass;
     if (d.IsString()) {
         id = d.String();
     } else if (d.IsObject()) {
         const Data* o = d.Find("object");
-        if (!o || !o->IsString()) return r.Fail("expected {\"object\": id, \"component\": class}"), nullptr;
+        if (!o || !o->IsString()) return r.Fail("expected {\"object\": id, \"component\": class}");
         id = o->String();
         if (const Data* c = d.Find("component")) {
-            if (!c->IsString()) return r.Fail("\"component\" must name a class"), nullptr;
-            if (componentClass) *componentClass = c->String();
+            if (!c->IsString()) return r.Fail("\"component\" must name a class");
+            componentClass = c->String();
         }
     } else {
-        return r.Fail(std::string("expected an object id, found ") + Data::KindName(d.GetKind())), nullptr;
+        return r.Fail(std::string("expected an object id, found ") + Data::KindName(d.GetKind()));
     }
     SceneObject* obj = r.ResolveObject(id);
-    if (!obj) r.Fail("dangling reference: no object '" + id + "'");
-    return obj;
+    if (!obj) return r.Fail("dangling reference: no object '" + id + "'");
+    switch (kind) {
+        case RefKind::Object: out = obj->Id(); return true;
+        case RefKind::Transform: out = obj->GetTransform().Id(); return true;
+        default: break;
+    }
+    for (size_t i = 0; i < obj->ComponentCount(); ++i) {
+        Component& c = obj->ComponentAt(i);
+        if ((componentClass.empty() || c.ClassName() == componentClass) && accepts(&c)) {
+            out = c.Id();
+            return true;
+        }
+    }
+    return r.Fail("object '" + obj->Name() + "' has no " + (componentClass.empty() ? "" : componentClass + " that is a ") +
+                  TypeNameOf(type));
+}
+
+Data WriteRef(Object* target, RefKind kind, DataWriter& w) {
+    if (!target) return Data();
+    switch (kind) {
+        case RefKind::Asset: return Data::MakeString(static_cast<Asset*>(target)->Name());
+        case RefKind::Object: return Data::MakeString(w.ObjectId(*static_cast<SceneObject*>(target)));
+        case RefKind::Transform: return Data::MakeString(w.ObjectId(static_cast<Transform*>(target)->GetObject()));
+        case RefKind::Component: {
+            auto* c = static_cast<Component*>(target);
+            Data o = Data::MakeObject();
+            o.Set("object", Data::MakeString(w.ObjectId(c->GetObject())));
+            o.Set("component", Data::MakeString(c->ClassName()));
+            return o;
+        }
+    }
+    return Data();
 }
 
 Component* FindComponentByClass(SceneObject& o, std::string_view className) {
     for (size_t i = 0; i < o.ComponentCount(); ++i)
         if (o.ComponentAt(i).ClassName() == className) return &o.ComponentAt(i);
     return nullptr;
-}
-
-std::string ObjectIdForWrite(const Object* target, DataWriter& w) {
-    return w.ObjectId(*static_cast<const SceneObject*>(target));
-}
-
-Data WriteComponentRef(const Component* c, DataWriter& w) {
-    Data o = Data::MakeObject();
-    o.Set("object", Data::MakeString(w.ObjectId(c->GetObject())));
-    o.Set("component", Data::MakeString(c->ClassName()));
-    return o;
 }
 
 bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Data& d, DataReader& r,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <typeinfo>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -152,17 +153,41 @@ Data WriteData(const std::vector<E>& v, DataWriter& w);
 // An object or component reference is the object's id ("player"), or
 // {"object": id, "component": "ClassName"} to pick a component by class;
 // an asset reference is the asset's name; null is an empty reference.
-SceneObject* ReadObjectRef(const Data& d, DataReader& r, std::string* componentClass);
+enum class RefKind { Object, Transform, Component, Asset };
+// Resolves a reference value to the id of its target; `accepts` tells
+// whether an object is of the field's type. False (error set) when it cannot.
+bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& type, bool (*accepts)(Object*),
+             ObjectId& out);
+Data WriteRef(Object* target, RefKind kind, DataWriter& w);
 Component* FindComponentByClass(SceneObject& o, std::string_view className);
-std::string ObjectIdForWrite(const Object* target, DataWriter& w);
-Data WriteComponentRef(const Component* c, DataWriter& w);
 
 template <class T>
-bool ReadData(const Data& d, Ref<T>& out, DataReader& r);
+constexpr RefKind RefKindOf() {
+    if constexpr (std::is_base_of_v<Asset, T>) return RefKind::Asset;
+    else if constexpr (std::is_same_v<T, SceneObject>) return RefKind::Object;
+    else if constexpr (std::is_same_v<T, Transform>) return RefKind::Transform;
+    else return RefKind::Component;
+}
+
 template <class T>
-Data WriteData(const Ref<T>& v, DataWriter& w);
+bool ReadData(const Data& d, Ref<T>& out, DataReader& r) {
+    ObjectId id;
+    if (!ReadRef(d, r, RefKindOf<T>(), typeid(T), [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }, id))
+        return false;
+    out = Ref<T>::FromId(id);
+    return true;
+}
+
+template <class T>
+Data WriteData(const Ref<T>& v, DataWriter& w) {
+    return WriteRef(Object::Resolve(v.Id()), RefKindOf<T>(), w);
+}
 
 // --- Records (defined with the class descriptions).
+struct FieldInfo;
+bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Data& d, DataReader& r,
+                const std::string& ownerName);
+Data WriteFields(const std::vector<FieldInfo>& fields, const void* owner, DataWriter& w);
 template <DescribedRecord S>
 bool ReadData(const Data& d, S& out, DataReader& r);
 template <DescribedRecord S>

@@ -170,4 +170,3 @@ T* SceneObject::GetComponentInParent() const {
 
 }  // namespace engine
 
-#include "engine/core/data_codec_refs.h"
