@@ -20,6 +20,14 @@ public:
 // The readable name of T for error messages.
 std::string TypeNameOf(const std::type_info& type);
 
+// The object behind a raw pointer found by a lookup; throws MissingReference
+// (which the frame loop's guard reports) when the lookup found nothing.
+template <class T>
+T& Require(T* found, const char* what) {
+    if (!found) throw MissingReference(std::string("missing ") + what);
+    return *found;
+}
+
 template <class T>
 class Ref {
 public:
