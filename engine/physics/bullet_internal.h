@@ -46,6 +46,7 @@ struct ColliderState {
     Vec3 builtScale{1};
     int layer = 0;
     bool inWorld = false;
+    bool pending = false;
     bool isController = false;
 };
 

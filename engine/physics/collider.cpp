@@ -23,11 +23,25 @@ void Collider::Disabled() {
 
 void Collider::Destroyed() { Disabled(); }
 
-RigidBody* Collider::AttachedBody() const { return m_state->inWorld ? m_state->attachedBody : nullptr; }
+namespace {
+void FlushWorld(const Collider& c) {
+    if (c.State()->pending)
+        if (auto* w = c.GetRuntime().FindService<PhysicsWorld>()) w->Flush();
+}
+}  // namespace
 
-bool Collider::InWorld() const { return m_state->inWorld; }
+RigidBody* Collider::AttachedBody() const {
+    FlushWorld(*this);
+    return m_state->inWorld ? m_state->attachedBody : nullptr;
+}
+
+bool Collider::InWorld() const {
+    FlushWorld(*this);
+    return m_state->inWorld;
+}
 
 Bounds Collider::GetBounds() const {
+    FlushWorld(*this);
     const ColliderState& st = *m_state;
     if (!st.inWorld || !st.shape) return Bounds{GetTransform().Position(), Vec3(0)};
     btTransform pose;
@@ -49,7 +63,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 void Collider::Refresh() {
-    if (!m_state->inWorld) return;
+    if (!m_state->inWorld) return;  // a collider still waiting to join reads its fields when it does
     if (auto* w = GetRuntime().FindService<PhysicsWorld>()) {
         w->RemoveCollider(*this);
         w->AddCollider(*this);

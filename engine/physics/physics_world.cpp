@@ -61,6 +61,7 @@ struct PhysicsWorld::Impl {
     LayerFilter filter;
     std::array<uint32_t, 32> layerMasks;
     std::vector<Collider*> colliders;
+    std::vector<Collider*> pending;
     std::vector<RigidBody*> bodies;
     float lastDt = 0.02f;
 
@@ -81,6 +82,13 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs, scratch;
     std::vector<Event> events;
 
+    // Collects overlapping collider pairs of a trigger's object pair into scratch.
+    struct TriggerTest final : btCollisionWorld::ContactResultCallback {
+        std::vector<Pair>* out = nullptr;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override;
+    } triggerTest;
+
     btSphereShape querySphere{1};
     btCollisionObject queryObject;
 
@@ -92,8 +100,10 @@ struct PhysicsWorld::Impl {
         scratch.reserve(1024);
         events.reserve(1024);
         colliders.reserve(1024);
+        pending.reserve(256);
         bodies.reserve(1024);
         queryObject.setCollisionShape(&querySphere);
+        triggerTest.out = &scratch;
         world.setInternalTickCallback(&Impl::PreTick, this, true);
     }
 
@@ -123,6 +133,31 @@ bool PairLess(const PhysicsWorld::Impl::Pair& x, const PhysicsWorld::Impl::Pair&
 bool SamePair(const PhysicsWorld::Impl::Pair& x, const PhysicsWorld::Impl::Pair& y) {
     return x.ida == y.ida && x.idb == y.idb;
 }
+
+}  // namespace
+
+btScalar PhysicsWorld::Impl::TriggerTest::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0,
+                                                          int, int, const btCollisionObjectWrapper* w1, int, int) {
+    if (cp.getDistance() >= 0) return 0;
+    auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
+    auto* c1 = static_cast<Collider*>(w1->getCollisionShape()->getUserPointer());
+    if (!c0 || !c1 || c0 == c1 || (!c0->isTrigger && !c1->isTrigger)) return 0;
+    const ColliderState& s0 = *c0->State();
+    const ColliderState& s1 = *c1->State();
+    // A trigger reports only what moves: a body on either side, or a controller.
+    if (!s0.attachedBody && !s1.attachedBody && !s0.isController && !s1.isController) return 0;
+    Pair p;
+    const bool swap = c1->Id().index < c0->Id().index;
+    p.a = swap ? c1 : c0;
+    p.b = swap ? c0 : c1;
+    p.ida = p.a->Id();
+    p.idb = p.b->Id();
+    p.trigger = true;
+    out->push_back(p);
+    return 0;
+}
+
+namespace {
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
 
@@ -390,6 +425,25 @@ void Unbind(PhysicsWorld::Impl& impl, Collider& c, ColliderState& st, Log& log, 
 
 void PhysicsWorld::AddCollider(Collider& c) {
     ColliderState& st = *c.State();
+    if (st.inWorld || st.pending) return;
+    // Joining waits for the next step or query, so that fields set right after
+    // the component was added are part of the shape.
+    st.pending = true;
+    m_impl->pending.push_back(&c);
+}
+
+void PhysicsWorld::Flush() {
+    auto& pending = m_impl->pending;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Collider* c = pending[i];
+        c->State()->pending = false;
+        JoinCollider(*c);
+    }
+    pending.clear();
+}
+
+void PhysicsWorld::JoinCollider(Collider& c) {
+    ColliderState& st = *c.State();
     if (st.inWorld) return;
     st.isController = dynamic_cast<CharacterController*>(&c) != nullptr;
     const Vec3 scale = c.GetTransform().LossyScale();
@@ -487,6 +541,12 @@ void Deliver(Runtime& runtime, PhysicsWorld::Impl::EventKind kind, const Physics
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderState& st = *c.State();
+    if (st.pending) {
+        st.pending = false;
+        auto& pending = m_impl->pending;
+        pending.erase(std::remove(pending.begin(), pending.end(), &c), pending.end());
+        return;
+    }
     if (!st.inWorld) return;
     // The pairs it was part of end now, while it still exists.
     auto& pairs = m_impl->pairs;
@@ -510,6 +570,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 }
 
 void PhysicsWorld::AddBody(RigidBody& b) {
+    Flush();
     if (!b.State()->rb) {
         BodyState& st = *b.State();
         st.compound = std::make_unique<btCompoundShape>();
@@ -578,6 +639,7 @@ void PhysicsWorld::RemoveBody(RigidBody& b) {
 
 void PhysicsWorld::Simulate(float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
+    Flush();
     Impl& impl = *m_impl;
     Log& log = m_runtime.GetLog();
     impl.lastDt = dt;
@@ -626,7 +688,7 @@ void PhysicsWorld::Simulate(float dt) {
         if (rebuild) {
             // Re-parented under another body, or rescaled: the simplest correct answer is to rejoin.
             RemoveCollider(c);
-            AddCollider(c);
+            JoinCollider(c);
             continue;
         }
         t.LocalToWorld();
@@ -685,12 +747,24 @@ void PhysicsWorld::Simulate(float dt) {
         const btCollisionObject* o0 = man->getBody0();
         const btCollisionObject* o1 = man->getBody1();
         const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
-        const float threshold = trigger ? 0.0f : 1e-3f;
+        if (trigger) {
+            // Trigger manifolds keep points from where the volumes met; ask afresh.
+            impl.world.contactPairTest(const_cast<btCollisionObject*>(o0), const_cast<btCollisionObject*>(o1),
+                                       impl.triggerTest);
+            continue;
+        }
+        const float threshold = 1e-3f;
+        // The broadphase may keep a pair (and its old points) a step after the
+        // boxes part, so each point's distance is taken from the current poses.
+        const btTransform& w0 = o0->getWorldTransform();
+        const btTransform& w1 = o1->getWorldTransform();
+        std::array<float, 4> distance{};
         int best = -1;
-        for (int k = 0; k < n; ++k)
-            if (man->getContactPoint(k).getDistance() < threshold &&
-                (best < 0 || man->getContactPoint(k).getDistance() < man->getContactPoint(best).getDistance()))
-                best = k;
+        for (int k = 0; k < n && k < 4; ++k) {
+            const btManifoldPoint& cp = man->getContactPoint(k);
+            distance[k] = (w0 * cp.m_localPointA - w1 * cp.m_localPointB).dot(cp.m_normalWorldOnB);
+            if (distance[k] < threshold && (best < 0 || distance[k] < distance[best])) best = k;
+        }
         if (best < 0) continue;
         const btManifoldPoint& bp = man->getContactPoint(best);
         Collider* c0 = ResolveCollider(o0, bp.m_index0);
@@ -698,20 +772,16 @@ void PhysicsWorld::Simulate(float dt) {
         if (!c0 || !c1 || c0 == c1) continue;
         const ColliderState& s0 = *c0->State();
         const ColliderState& s1 = *c1->State();
-        if (trigger) {
-            if (!s0.attachedBody && !s1.attachedBody && !s0.isController && !s1.isController) continue;
-        } else {
-            if (s0.isController || s1.isController) continue;  // controllers report hits from Move
-            if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) continue;
-        }
+        if (s0.isController || s1.isController) continue;  // controllers report hits from Move
+        if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) continue;
         Impl::Pair p;
         const bool swap = c1->Id().index < c0->Id().index;
         p.a = swap ? c1 : c0;
         p.b = swap ? c0 : c1;
         p.ida = p.a->Id();
         p.idb = p.b->Id();
-        p.trigger = trigger;
-        if (!trigger) {
+        p.trigger = false;
+        {
             auto velocityOf = [](const btCollisionObject* o) {
                 if (const btRigidBody* r = btRigidBody::upcast(o)) {
                     if (r->isKinematicObject()) return r->getLinearVelocity();
@@ -721,14 +791,14 @@ void PhysicsWorld::Simulate(float dt) {
             };
             const btVector3 rel = velocityOf(o0) - velocityOf(o1);  // body0's view
             p.relativeVelocity = swap ? -FromBt(rel) : FromBt(rel);
-            for (int k = 0; k < n && p.contactCount < 4; ++k) {
+            for (int k = 0; k < n && k < 4; ++k) {
                 const btManifoldPoint& cp = man->getContactPoint(k);
-                if (cp.getDistance() >= threshold) continue;
+                if (distance[k] >= threshold) continue;
                 ContactPoint& out = p.contacts[p.contactCount++];
                 out.point = FromBt(cp.getPositionWorldOnB());
                 // The normal on body1 points towards body0.
                 out.normal = swap ? -FromBt(cp.m_normalWorldOnB) : FromBt(cp.m_normalWorldOnB);
-                out.separation = cp.getDistance();
+                out.separation = distance[k];
             }
         }
         impl.scratch.push_back(p);
@@ -927,6 +997,7 @@ static bool TriggersFor(TriggerQuery q, bool setting) {
 
 bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDistance, uint32_t layerMask,
                            TriggerQuery triggers) {
+    Flush();
     if (!ValidQuery(m_runtime.GetLog(), "RayCast", origin, direction, maxDistance, true)) return false;
     const float length = std::min(maxDistance, kMaxQueryDistance);
     if (length <= 0) return false;
@@ -942,6 +1013,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
 
 int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& hits, float maxDistance,
                              uint32_t layerMask, TriggerQuery triggers) {
+    Flush();
     hits.clear();
     if (!ValidQuery(m_runtime.GetLog(), "RayCastAll", origin, direction, maxDistance, true)) return 0;
     const float length = std::min(maxDistance, kMaxQueryDistance);
@@ -956,6 +1028,7 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit& hit, float maxDistance,
                               uint32_t layerMask, TriggerQuery triggers) {
+    Flush();
     Log& log = m_runtime.GetLog();
     if (!ValidQuery(log, "SphereCast", origin, direction, maxDistance, true)) return false;
     if (!(radius >= 0) || !std::isfinite(radius)) {
@@ -979,6 +1052,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit&
 
 int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, uint32_t layerMask,
                                 TriggerQuery triggers) {
+    Flush();
     found.clear();
     Log& log = m_runtime.GetLog();
     if (!ValidQuery(log, "OverlapSphere", center, Vec3(0), 0, false)) return 0;
@@ -996,6 +1070,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
 // ---------------------------------------------------------------- character controller
 
 uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement) {
+    Flush();
     Log& log = m_runtime.GetLog();
     ColliderState& st = *cc.State();
     if (!Finite(displacement)) {
@@ -1042,70 +1117,78 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     auto advance = [&](Vec3 delta, float fraction) {
         const float len = glm::length(delta);
         if (len < 1e-6f) return;
-        const float travel = std::max(0.0f, fraction * len - skin);
+        const float travel = fraction >= 1.0f ? len : std::max(0.0f, fraction * len - skin);
         pos += delta / len * std::min(travel, len);
     };
 
     const Vec3 horizontal(displacement.x, 0, displacement.z);
     const bool walking = glm::dot(horizontal, horizontal) > 1e-10f;
     const float up = std::max(displacement.y, 0.0f);
-    const float lift = walking ? std::max(cc.stepOffset, 0.0f) : 0.0f;
 
-    // 1. Up: the asked-for rise plus the step lift.
-    float liftUsed = lift;
-    if (up + lift > 0) {
-        ClosestSweep cb(filter);
-        const Vec3 delta(0, up + lift, 0);
-        const float f = sweep(delta, cb);
-        const float before = pos.y;
-        advance(delta, f);
-        if (cb.best.collider) {
-            remember(cb.best.collider, FromBt(cb.point), FromBt(cb.normal));
-            if (up > 0) flags |= kCollidedAbove;
-            liftUsed = std::clamp(pos.y - before - up, 0.0f, lift);
-            if (pos.y - before < up) liftUsed = 0;
-        }
-    }
-
-    // 2. Across, sliding along what is met.
-    Vec3 remaining = horizontal;
-    for (int iteration = 0; iteration < 4 && glm::dot(remaining, remaining) > 1e-10f; ++iteration) {
-        ClosestSweep cb(filter);
-        const float f = sweep(remaining, cb);
-        advance(remaining, f);
-        if (!cb.best.collider) break;
-        const Vec3 n = glm::normalize(FromBt(cb.normal));
-        remember(cb.best.collider, FromBt(cb.point), n);
-        const float len = glm::length(remaining);
-        remaining = remaining / len * (len * (1.0f - f));
-        if (n.y >= cosSlope) {
-            remaining -= n * glm::dot(remaining, n);  // walkable: follow the slope
-        } else {
-            flags |= kCollidedSides;
-            Vec3 nh(n.x, 0, n.z);
-            if (glm::dot(nh, nh) > 1e-8f) {
-                nh = glm::normalize(nh);
-                remaining -= nh * glm::dot(remaining, nh);
+    // One try of the move with a given step lift; false when the lift put the
+    // capsule on something too steep to stand on (then it goes without lift).
+    auto attempt = [&](float lift) {
+        pos = start;
+        flags = 0;
+        touchCount = 0;
+        // 1. Up: the asked-for rise plus the step lift.
+        float liftUsed = lift;
+        if (up + lift > 0) {
+            ClosestSweep cb(filter);
+            const Vec3 delta(0, up + lift, 0);
+            const float f = sweep(delta, cb);
+            const float before = pos.y;
+            advance(delta, f);
+            if (cb.best.collider) {
+                remember(cb.best.collider, FromBt(cb.point), FromBt(cb.normal));
+                if (up > 0) flags |= kCollidedAbove;
+                liftUsed = std::clamp(pos.y - before - up, 0.0f, lift);
             }
-            remaining.y = 0;
         }
-    }
-
-    // 3. Down: the lift back and the asked-for fall.
-    const float down = liftUsed + std::max(-displacement.y, 0.0f) + (walking ? skin : 0.0f);
-    if (down > 0) {
-        ClosestSweep cb(filter);
-        const Vec3 delta(0, -down, 0);
-        const float f = sweep(delta, cb);
-        advance(delta, f);
-        if (cb.best.collider) {
+        // 2. Across, sliding along what is met.
+        Vec3 remaining = horizontal;
+        for (int iteration = 0; iteration < 4 && glm::dot(remaining, remaining) > 1e-10f; ++iteration) {
+            ClosestSweep cb(filter);
+            const float f = sweep(remaining, cb);
+            advance(remaining, f);
+            if (!cb.best.collider) break;
             const Vec3 n = glm::normalize(FromBt(cb.normal));
             remember(cb.best.collider, FromBt(cb.point), n);
-            flags |= n.y >= cosSlope ? kCollidedBelow : kCollidedSides;
-        } else if (walking) {
-            pos.y += skin;  // the extra probe found nothing: give it back
+            const float len = glm::length(remaining);
+            remaining = remaining / len * (len * (1.0f - f));
+            if (n.y >= cosSlope) {
+                remaining -= n * glm::dot(remaining, n);  // walkable: follow the slope
+            } else {
+                flags |= kCollidedSides;
+                Vec3 nh(n.x, 0, n.z);
+                if (glm::dot(nh, nh) > 1e-8f) {
+                    nh = glm::normalize(nh);
+                    remaining -= nh * glm::dot(remaining, nh);
+                }
+                remaining.y = 0;
+            }
         }
-    }
+        // 3. Down: the lift back and the asked-for fall.
+        const float down = liftUsed + std::max(-displacement.y, 0.0f) + (walking ? skin : 0.0f);
+        if (down > 0) {
+            ClosestSweep cb(filter);
+            const Vec3 delta(0, -down, 0);
+            const float f = sweep(delta, cb);
+            advance(delta, f);
+            if (cb.best.collider) {
+                const Vec3 n = glm::normalize(FromBt(cb.normal));
+                remember(cb.best.collider, FromBt(cb.point), n);
+                const bool walkable = n.y >= cosSlope;
+                flags |= walkable ? kCollidedBelow : kCollidedSides;
+                if (!walkable && liftUsed > 0 && pos.y > start.y + 1e-3f) return false;
+            } else if (walking) {
+                pos.y += skin;  // the extra probe found nothing: give it back
+            }
+        }
+        return true;
+    };
+    const float lift = walking ? std::max(cc.stepOffset, 0.0f) : 0.0f;
+    if (!attempt(lift)) attempt(0);
 
     // Place the capsule and its object.
     t.SetPosition(pos - centerOffset);

@@ -66,6 +66,8 @@ public:
 
     // --- Called by the physics components.
     void AddCollider(Collider& c);
+    // Colliders that were enabled since the last step or query join the world now.
+    void Flush();
     void RemoveCollider(Collider& c);
     void AddBody(RigidBody& b);
     void RemoveBody(RigidBody& b);
@@ -75,6 +77,7 @@ public:
     struct Impl;
 
 private:
+    void JoinCollider(Collider& c);
     Runtime& m_runtime;
     Vec3 m_gravity{0, -9.81f, 0};
     std::unique_ptr<Impl> m_impl;
