@@ -754,15 +754,11 @@ void PhysicsWorld::Simulate(float dt) {
             continue;
         }
         const float threshold = 1e-3f;
-        // The broadphase may keep a pair (and its old points) a step after the
-        // boxes part, so each point's distance is taken from the current poses.
-        const btTransform& w0 = o0->getWorldTransform();
-        const btTransform& w1 = o1->getWorldTransform();
         std::array<float, 4> distance{};
         int best = -1;
         for (int k = 0; k < n && k < 4; ++k) {
             const btManifoldPoint& cp = man->getContactPoint(k);
-            distance[k] = (w0 * cp.m_localPointA - w1 * cp.m_localPointB).dot(cp.m_normalWorldOnB);
+            distance[k] = cp.getDistance();
             if (distance[k] < threshold && (best < 0 || distance[k] < distance[best])) best = k;
         }
         if (best < 0) continue;
@@ -897,15 +893,22 @@ void FillHit(RayHit& hit, const ShapeHit& s, Vec3 point, Vec3 normal, float dist
 struct ClosestRay final : btCollisionWorld::RayResultCallback {
     HitFilter filter;
     ShapeHit best;
+    btCollisionWorld::LocalShapeInfo info{};
+    bool hasInfo = false;
     btVector3 normal;
     explicit ClosestRay(HitFilter f) : filter(f) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Accepts(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        ShapeHit h = Resolve(r.m_collisionObject, r.m_localShapeInfo);
-        if (!filter.AcceptsCollider(h.collider)) return m_closestHitFraction;
+        // A plain object passed the layer and trigger test on its proxy; only
+        // the children of a body's compound need their own test.
+        if (r.m_collisionObject->getCollisionShape()->isCompound()) {
+            ShapeHit h = Resolve(r.m_collisionObject, r.m_localShapeInfo);
+            if (!filter.AcceptsCollider(h.collider)) return m_closestHitFraction;
+        }
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
-        best = h;
+        hasInfo = r.m_localShapeInfo != nullptr;
+        if (hasInfo) info = *r.m_localShapeInfo;
         normal = normalInWorld ? r.m_hitNormalLocal
                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         return r.m_hitFraction;
@@ -1005,6 +1008,8 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)});
     m_impl->world.rayTest(from, to, cb);
+    if (!cb.m_collisionObject) return false;
+    cb.best = Resolve(cb.m_collisionObject, cb.hasInfo ? &cb.info : nullptr);
     if (!cb.best.collider) return false;
     FillHit(hit, cb.best, FromBt(from.lerp(to, cb.m_closestHitFraction)), FromBt(cb.normal.normalized()),
             cb.m_closestHitFraction * length);
