@@ -114,7 +114,8 @@ TEST_F(ContactTest, DisabledColliderLeavesTriggerOnBothSides) {
 }
 
 TEST_F(ContactTest, DestroyedColliderLeavesAndGetsNothingAfterwards) {
-    std::vector<std::string> journal;
+    static std::vector<std::string> journal;  // outlives the runtime, whose teardown still writes to it
+    journal.clear();
     SceneObject& zone = Box("Zone", {0, 0, 0}, {4, 4, 4});
     zone.GetComponent<BoxCollider>()->isTrigger = true;
     zone.AddComponent<Journal>().out = &journal;

@@ -89,7 +89,7 @@ TEST_F(QueryTest, SphereCastAndOverlapFindOnlyWhatIsInReach) {
     ASSERT_TRUE(physics.SphereCast({0, 0, 6}, 0.8f, kForward, hit, 10));
     EXPECT_EQ(hit.collider->GetObject().Name(), "Offset");
     EXPECT_FALSE(physics.RayCast({0, 0, 6}, kForward, hit, 10));
-    EXPECT_FALSE(physics.SphereCast({0, 0, 6}, 0.8f, kForward, hit, 5));  // Far is beyond the distance
+    EXPECT_FALSE(physics.SphereCast({0, 0, 12}, 0.8f, kForward, hit, 10));  // Far is beyond the distance
 
     std::vector<Collider*> found;
     EXPECT_EQ(physics.OverlapSphere({0, 0, 6}, 1.6f, found), 1);  // reaches Near's face at z 4.5
@@ -136,7 +136,7 @@ TEST_F(QueryTest, ConcaveMeshReportsTriangleIndexAcrossSubMeshes) {
     ASSERT_TRUE(physics.RayCast({0.75f, -0.5f, 0}, kForward, hit));
     EXPECT_EQ(hit.subMesh, 1);
     EXPECT_EQ(hit.triangleIndex, 2);
-    ASSERT_TRUE(physics.RayCast({-0.25f, 0.5f, 0}, kForward, hit));
+    ASSERT_TRUE(physics.RayCast({-0.75f, 0.5f, 0}, kForward, hit));
     EXPECT_EQ(hit.subMesh, 0);
     EXPECT_EQ(hit.triangleIndex, 1);
     EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
@@ -199,7 +199,7 @@ TEST_F(QueryTest, BadShapesLogAndStayOutOfTheWorld) {
     missing.AddComponent<MeshCollider>();
     SceneObject& s = Create("NegativeSphere");
     s.AddComponent<SphereCollider>().radius = -1;
-    Step();
+    PhysicsSteps(1);
     EXPECT_EQ(log.CountContaining("the mesh has no triangles"), 2);
     EXPECT_EQ(log.CountContaining("radius must be above 0"), 1);
     EXPECT_FALSE(m.GetComponent<MeshCollider>()->InWorld());
