@@ -1,0 +1,80 @@
+// Bullet-side state of the physics components and the world. Only the
+// physics folder's sources include this (and through it, Bullet).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/types.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+namespace physics_detail {
+
+// What a collision object's user index says its user pointer is.
+enum ObjectKind { kKindCollider = 1, kKindBody = 2 };
+
+struct ColliderState {
+    std::unique_ptr<btCollisionShape> shape;
+    // Extra storage some shapes point into.
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btVector3> points;
+    std::vector<int> indices;
+    std::vector<float> heights;
+    std::vector<int> subMeshFirstTriangle;
+    btTransform shapeOffset = btTransform::getIdentity();  // extra offset a shape needs (height fields)
+
+    std::unique_ptr<btCollisionObject> object;  // when standalone (static, trigger or controller)
+    RigidBody* body = nullptr;                   // when part of a body's shape
+    RigidBody* attachedBody = nullptr;           // nearest body, also for triggers
+    int childIndex = -1;
+    btTransform local = btTransform::getIdentity();  // pose in the body's frame when attached
+    uint64_t poseVersion = ~0ull;
+    Vec3 builtScale{1};
+    int layer = 0;
+    bool inWorld = false;
+    bool pending = false;
+    bool isController = false;
+};
+
+struct MotionState final : btMotionState {
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform& t) override { pose = t; }
+};
+
+struct Applied {
+    float mass = -1, drag = -1, angularDrag = -1, sleep = -1, dt = -1;
+    bool useGravity = false, kinematic = false;
+    uint32_t constraints = ~0u;
+    bool valid = false;
+};
+
+struct BodyState {
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    MotionState motion;
+    std::vector<Collider*> colliders;
+    Applied applied;
+    uint64_t poseVersion = ~0ull;
+    btVector3 velocityBefore{0, 0, 0};
+    int layer = 0;
+    bool inWorld = false;
+    bool massWarned = false;
+};
+
+}  // namespace physics_detail
+}  // namespace engine
