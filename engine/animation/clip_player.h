@@ -9,8 +9,10 @@
 // An unknown clip name logs one warning per name and does nothing.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/animation_clip.h"
@@ -21,6 +23,11 @@ namespace engine {
 // When poses are written: always, or only while a renderer on the object or
 // below it is enabled (the clocks advance either way).
 enum class ClipCulling { AlwaysAnimate, BasedOnRenderers };
+template <>
+struct EnumNames<ClipCulling> {
+    static constexpr std::array<std::pair<ClipCulling, const char*>, 2> values{
+        {{ClipCulling::AlwaysAnimate, "AlwaysAnimate"}, {ClipCulling::BasedOnRenderers, "BasedOnRenderers"}}};
+};
 
 class ClipPlayer : public Component {
 public:

@@ -132,7 +132,12 @@ std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
             continue;
         }
         // Create every asset first so that assets may refer to each other.
-        std::vector<std::pair<Asset*, const Data*>> pending;
+        struct Pending {
+            Asset* asset;
+            const AssetClassInfo* info;
+            const Data* fields;
+        };
+        std::vector<Pending> pending;
         for (const Data& a : list->Items()) {
             const Data* cls = a.IsObject() ? a.Find("class") : nullptr;
             const Data* name = a.IsObject() ? a.Find("name") : nullptr;
@@ -151,19 +156,23 @@ std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
                 continue;
             }
             Asset& asset = info->create(runtime.Assets(), name->String());
-            if (const Data* fields = a.Find("fields")) pending.emplace_back(&asset, fields);
+            pending.push_back({&asset, info, a.Find("fields")});
         }
         AssetReader reader(runtime.Assets());
-        for (auto [asset, fields] : pending) {
-            const AssetClassInfo* info = nullptr;
-            for (const Data& a : list->Items())
-                if (const Data* n = a.Find("name"); n && n->IsString() && n->String() == asset->Name())
-                    info = AssetClassRegistry::Find(a.Find("class")->String());
+        std::vector<Asset*> read;
+        for (const Pending& p : pending) {
             reader.ClearError();
             reader.path.clear();
-            if (!ReadFields(*info->fields, info->self(*asset), *fields, reader, info->name))
-                errors.push_back(file.string() + ": asset '" + asset->Name() + "': " + reader.Error());
+            if (p.fields && !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
+                errors.push_back(file.string() + ": asset '" + p.asset->Name() + "': " + reader.Error());
+            else
+                read.push_back(p.asset);
         }
+        // Derived state is rebuilt once every asset of the file has its fields,
+        // so an asset may look at the assets it refers to.
+        for (Asset* a : read)
+            if (std::string problem = a->Loaded(); !problem.empty())
+                errors.push_back(file.string() + ": asset '" + a->Name() + "': " + problem);
     }
     return errors;
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/data_codec.h"
 
 namespace engine {
 
 class AudioClip : public Asset {
 public:
     float length = 0;  // seconds at pitch 1
+
+    static void Describe(RecordBuilder<AudioClip>& r);
 };
 
 }  // namespace engine

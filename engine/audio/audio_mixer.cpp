@@ -1,8 +1,31 @@
 #include "engine/audio/audio_mixer.h"
 
+#include "engine/core/asset_class.h"
+#include "engine/core/scene_object.h"  // reading references and records
 #include "engine/core/runtime.h"
 
 namespace engine {
+
+void AudioMixer::Parameter::Describe(RecordBuilder<Parameter>& r) {
+    r.Field("name", &Parameter::name);
+    r.Field("value", &Parameter::value);
+}
+
+void AudioMixer::Describe(RecordBuilder<AudioMixer>& r) {
+    r.Name("AudioMixer");
+    r.Field("parameters", &AudioMixer::m_parameters);
+}
+ENGINE_REGISTER_ASSET(AudioMixer);
+
+std::string AudioMixer::Loaded() {
+    // Lookups take the first match, so a second entry would be silently unreachable.
+    for (size_t i = 0; i < m_parameters.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (m_parameters[i].name == m_parameters[j].name)
+                return "field 'parameters[" + std::to_string(i) + "]': parameter '" + m_parameters[i].name +
+                       "' is exposed twice";
+    return {};
+}
 
 namespace {
 void WarnUnknown(const AudioMixer& mixer, std::string_view name) {
@@ -50,9 +73,15 @@ bool AudioMixer::HasParameter(std::string_view name) const { return Find(name) !
 
 MixerGroup& AudioMixer::AddGroup(AssetStore& store, std::string name) {
     MixerGroup& g = store.Add<MixerGroup>(std::move(name));
-    g.mixer = this;
-    m_groups.push_back(&g);
+    AdoptGroup(g);
     return g;
+}
+
+void AudioMixer::AdoptGroup(MixerGroup& group) {
+    group.mixer = this;
+    for (const auto& g : m_groups)
+        if (g.Get() == &group) return;
+    m_groups.push_back(&group);
 }
 
 MixerGroup* AudioMixer::FindGroup(std::string_view name) const {

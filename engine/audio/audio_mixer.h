@@ -1,7 +1,8 @@
 // AudioMixer: a mixer with exposed float parameters (volumes in decibels and
 // the like) addressed by name, and named output groups. Setting or reading a
 // parameter it does not expose answers false and logs one warning to the
-// current runtime's log.
+// current runtime's log. In scene data a mixer lists its exposed
+// parameters ({"name": ..., "value": ...}); its groups name the mixer.
 #pragma once
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/audio/mixer_group.h"
 #include "engine/core/asset.h"
+#include "engine/core/data_codec.h"
 
 namespace engine {
 
@@ -20,6 +22,7 @@ public:
     struct Parameter {
         std::string name;
         float value = 0;
+        static void Describe(RecordBuilder<Parameter>& r);
     };
 
     // Adds (or resets) an exposed parameter.
@@ -31,9 +34,14 @@ public:
 
     // Adds a group asset to the store, belonging to this mixer.
     MixerGroup& AddGroup(AssetStore& store, std::string name);
+    // Makes an existing group one of this mixer's (no-op when it is already).
+    void AdoptGroup(MixerGroup& group);
     // The group of this mixer with that name, or null.
     MixerGroup* FindGroup(std::string_view name) const;
     const std::vector<Ref<MixerGroup>>& Groups() const { return m_groups; }
+
+    std::string Loaded() override;
+    static void Describe(RecordBuilder<AudioMixer>& r);
 
 private:
     const Parameter* Find(std::string_view name) const;

@@ -19,6 +19,10 @@ public:
     ~Asset() override = default;
     const std::string& Name() const { return m_name; }
     void SetName(std::string n) { m_name = std::move(n); }
+    // Called by asset loading once the fields read from scene data are set,
+    // to rebuild derived state. Returns what makes the data unusable as this
+    // asset (empty when all is well); loading reports it like a bad field.
+    virtual std::string Loaded() { return {}; }
 
 private:
     std::string m_name;

@@ -1,12 +1,20 @@
 // Light: a light source; it lights the scene while the component is enabled.
 #pragma once
 
+#include <array>
+#include <utility>
+
 #include "engine/core/component.h"
 #include "engine/math/types.h"
 
 namespace engine {
 
 enum class LightKind { Point, Spot, Directional };
+template <>
+struct EnumNames<LightKind> {
+    static constexpr std::array<std::pair<LightKind, const char*>, 3> values{
+        {{LightKind::Point, "Point"}, {LightKind::Spot, "Spot"}, {LightKind::Directional, "Directional"}}};
+};
 
 class Light : public Component {
 public:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/asset.h"
+#include "engine/core/data_codec.h"
 #include "engine/math/types.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ public:
 
     // Copies every setting of `other` (not the name).
     void CopyFrom(const Material& other);
+
+    std::string Loaded() override;
+    static void Describe(RecordBuilder<Material>& r);
 };
 
 }  // namespace engine

@@ -3,7 +3,47 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/asset_class.h"
+#include "engine/core/scene_object.h"  // reading references and records
+
 namespace engine {
+
+void Mesh::Describe(RecordBuilder<Mesh>& r) {
+    r.Name("Mesh");
+    r.Field("primitive", &Mesh::primitive);
+    r.Field("vertices", &Mesh::vertices);
+    r.Field("normals", &Mesh::normals);
+    r.Field("uv", &Mesh::uv);
+    r.Field("subMeshes", &Mesh::subMeshes);
+}
+ENGINE_REGISTER_ASSET(Mesh);
+
+std::string Mesh::Loaded() {
+    if (primitive != PrimitiveShape::None) {
+        if (!vertices.empty() || !normals.empty() || !uv.empty() || !subMeshes.empty())
+            return "field 'primitive': a mesh is either a primitive or its own vertex data, not both";
+        BuildPrimitive(primitive);
+        return {};
+    }
+    if (!normals.empty() && normals.size() != vertices.size())
+        return "field 'normals': expected one per vertex (" + std::to_string(vertices.size()) + "), found " +
+               std::to_string(normals.size());
+    if (!uv.empty() && uv.size() != vertices.size())
+        return "field 'uv': expected one per vertex (" + std::to_string(vertices.size()) + "), found " +
+               std::to_string(uv.size());
+    // Whoever reads the triangles indexes the vertex list with them unchecked.
+    for (size_t s = 0; s < subMeshes.size(); ++s) {
+        const std::string field = "field 'subMeshes[" + std::to_string(s) + "]': ";
+        if (subMeshes[s].size() % 3 != 0)
+            return field + "expected whole triangles (a multiple of 3 indices), found " +
+                   std::to_string(subMeshes[s].size());
+        for (int i : subMeshes[s])
+            if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+                return field + "index " + std::to_string(i) + " is outside the " + std::to_string(vertices.size()) +
+                       " vertices";
+    }
+    return {};
+}
 
 const std::vector<int>& Mesh::SubMeshTriangles(size_t subMesh) const {
     static const std::vector<int> kNone;

@@ -2,16 +2,29 @@
 // sub-meshes, each a list of vertex indices taken three at a time. The full
 // index list is the sub-meshes' lists one after another, so triangle t of the
 // mesh is entries 3t, 3t + 1, 3t + 2 of Triangles().
+// Scene data gives either the vertex data and sub-meshes (lists of indices)
+// or a primitive shape; loading refuses indices outside the vertex list.
 #pragma once
 
+#include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/data_codec.h"
 #include "engine/math/types.h"
 
 namespace engine {
 
 enum class PrimitiveShape { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
+template <>
+struct EnumNames<PrimitiveShape> {
+    static constexpr std::array<std::pair<PrimitiveShape, const char*>, 7> values{
+        {{PrimitiveShape::None, "None"}, {PrimitiveShape::Cube, "Cube"}, {PrimitiveShape::Sphere, "Sphere"},
+         {PrimitiveShape::Capsule, "Capsule"}, {PrimitiveShape::Cylinder, "Cylinder"}, {PrimitiveShape::Plane, "Plane"},
+         {PrimitiveShape::Quad, "Quad"}}};
+};
 
 class Mesh : public Asset {
 public:
@@ -19,6 +32,8 @@ public:
     std::vector<Vec3> normals;
     std::vector<Vec2> uv;
     std::vector<std::vector<int>> subMeshes;
+    // The shape scene data asked for; loading builds it (see BuildPrimitive).
+    PrimitiveShape primitive = PrimitiveShape::None;
 
     size_t SubMeshCount() const { return subMeshes.size(); }
     // Index list of one sub-mesh; empty for an index out of range.
@@ -37,6 +52,9 @@ public:
     // 10 x 10 facing up, quad of 1 x 1 facing -z whose four vertices carry the
     // texture coordinates (0, 0), (0, 1), (1, 0), (1, 1) in that order.
     void BuildPrimitive(PrimitiveShape shape);
+
+    std::string Loaded() override;
+    static void Describe(RecordBuilder<Mesh>& r);
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 // shared asset or another renderer.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,6 +16,11 @@
 namespace engine {
 
 enum class ShadowCasting { Off, On, ShadowsOnly };
+template <>
+struct EnumNames<ShadowCasting> {
+    static constexpr std::array<std::pair<ShadowCasting, const char*>, 3> values{
+        {{ShadowCasting::Off, "Off"}, {ShadowCasting::On, "On"}, {ShadowCasting::ShadowsOnly, "ShadowsOnly"}}};
+};
 
 class Renderer : public Component {
 public:

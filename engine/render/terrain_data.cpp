@@ -3,7 +3,55 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/asset_class.h"
+#include "engine/core/scene_object.h"  // reading references and records
+
 namespace engine {
+
+void TerrainLayer::Describe(RecordBuilder<TerrainLayer>& r) {
+    r.Field("textureName", &TerrainLayer::textureName);
+    r.Field("texture", &TerrainLayer::texture);
+}
+
+// The map sizes are read straight into the private fields; Loaded() then
+// builds maps of those sizes.
+void TerrainData::Describe(RecordBuilder<TerrainData>& r) {
+    r.Name("TerrainData");
+    r.Field("size", &TerrainData::size);
+    r.Field("layers", &TerrainData::layers);
+    r.Field("heightResolution", &TerrainData::m_heightResolution);
+    r.Field("heights", &TerrainData::m_heights);
+    r.Field("weightWidth", &TerrainData::m_weightWidth);
+    r.Field("weightHeight", &TerrainData::m_weightHeight);
+}
+ENGINE_REGISTER_ASSET(TerrainData);
+
+namespace {
+// Far beyond any terrain the game draws; keeps a typo from allocating gigabytes.
+constexpr int kMaxMapSize = 4097;
+}  // namespace
+
+std::string TerrainData::Loaded() {
+    std::vector<float> given = std::move(m_heights);
+    m_heights.clear();
+    if (m_heightResolution != 0 || !given.empty()) {
+        if (m_heightResolution < 2 || m_heightResolution > kMaxMapSize)
+            return "field 'heightResolution': expected 2 to " + std::to_string(kMaxMapSize) + ", found " +
+                   std::to_string(m_heightResolution);
+        SetHeightResolution(m_heightResolution);
+        if (!given.empty()) {
+            if (given.size() != m_heights.size())
+                return "field 'heights': expected heightResolution^2 = " + std::to_string(m_heights.size()) +
+                       " values, found " + std::to_string(given.size());
+            for (size_t i = 0; i < given.size(); ++i) m_heights[i] = std::clamp(given[i], 0.0f, 1.0f);
+        }
+    }
+    if (m_weightWidth > kMaxMapSize || m_weightHeight > kMaxMapSize)
+        return std::string("field '") + (m_weightWidth > kMaxMapSize ? "weightWidth" : "weightHeight") +
+               "': at most " + std::to_string(kMaxMapSize);
+    if (m_weightWidth > 0 || m_weightHeight > 0 || !layers.empty()) SetWeightMapSize(m_weightWidth, m_weightHeight);
+    return {};
+}
 
 void TerrainData::SetHeightResolution(int resolution) {
     m_heightResolution = std::max(2, resolution);

@@ -3,13 +3,16 @@
 // size.y); the weight map holds, for each of weightWidth x weightHeight
 // cells, one weight per texture layer. Cells are indexed (x, z) from the
 // terrain's corner at its position; out-of-range indices are clamped to the
-// nearest cell.
+// nearest cell. Scene data gives the height resolution with optional
+// heights (row by row along x, rows ascending in z) and the weight-map size;
+// loading sizes both maps for the layers given.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/data_codec.h"
 #include "engine/math/types.h"
 
 namespace engine {
@@ -18,6 +21,7 @@ struct TerrainLayer {
     // The layer's texture by name, and as an asset once the texture is loaded.
     std::string textureName;
     Ref<Asset> texture;
+    static void Describe(RecordBuilder<TerrainLayer>& r);
 };
 
 class TerrainData : public Asset {
@@ -42,6 +46,9 @@ public:
     int LayerCount() const { return static_cast<int>(layers.size()); }
     float Weight(int x, int z, int layer) const;
     void SetWeight(int x, int z, int layer, float weight);
+
+    std::string Loaded() override;
+    static void Describe(RecordBuilder<TerrainData>& r);
 
 private:
     size_t WeightIndex(int x, int z, int layer) const;

@@ -112,10 +112,16 @@ TEST_F(SceneLoadTest, LoadsByIndexAndByNameHappenAtTheEndOfTheFrame) {
     struct Loader : engine::Component {
         void Frame() override { GetRuntime().LoadScene(1); }
     };
+    // The watcher goes with the load, so it counts into the test's own variable.
+    struct Watch : engine::Component {
+        int* frames = nullptr;
+        void Frame() override { ++*frames; }
+    };
     Create("loader").AddComponent<Loader>();
-    auto& seen = Create("watch").AddComponent<Counter>();
+    int seenFrames = 0;
+    Create("watch").AddComponent<Watch>().frames = &seenFrames;
     Step();
-    EXPECT_EQ(seen.frames, 1);  // the whole frame ran before the load
+    EXPECT_EQ(seenFrames, 1);  // the whole frame ran before the load
     EXPECT_EQ(runtime.Scenes().CurrentIndex(), 1);
     EXPECT_EQ(runtime.FindObject("menu root"), nullptr);
     EXPECT_EQ(runtime.FindObject("loader"), nullptr);
