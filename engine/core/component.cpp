@@ -14,6 +14,8 @@ std::string ClassNameOf(const std::type_info& type) {
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && d ? d.get() : type.name();
     for (size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
+    // The engine's own classes go by their plain names in scene data.
+    if (name.starts_with("engine.")) name.erase(0, 7);
     return name;
 }
 

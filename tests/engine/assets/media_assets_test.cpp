@@ -62,17 +62,17 @@ const char* kAssets = R"({"assets": [
 
 const char* kLevel = R"({"objects": [
   {"name": "Walker", "components": [
-     {"class": "engine.Animator", "fields": {"controller": "legs"}},
-     {"class": "engine.ClipPlayer", "fields": {"clip": "bob", "wrapMode": "Once", "culling": "AlwaysAnimate"}}]},
-  {"name": "Speaker", "components": [{"class": "engine.AudioSource", "fields": {"clip": "shot", "output": "sfx", "loop": true}}]},
+     {"class": "Animator", "fields": {"controller": "legs"}},
+     {"class": "ClipPlayer", "fields": {"clip": "bob", "wrapMode": "Once", "culling": "AlwaysAnimate"}}]},
+  {"name": "Speaker", "components": [{"class": "AudioSource", "fields": {"clip": "shot", "output": "sfx", "loop": true}}]},
   {"name": "Body", "components": [
-     {"class": "engine.Renderer", "fields": {"sharedMaterials": ["red"], "shadowCasting": "ShadowsOnly"}},
-     {"class": "engine.MeshHolder", "fields": {"sharedMesh": "box"}}]},
-  {"name": "Ball", "components": [{"class": "engine.MeshHolder", "fields": {"primitive": "Sphere"}}]},
-  {"name": "Ground", "components": [{"class": "engine.Terrain", "fields": {"terrainData": "land"}}]},
-  {"name": "Eye", "components": [{"class": "engine.Camera", "fields": {"fieldOfView": 40, "farClip": 200}}]},
-  {"name": "Sun", "components": [{"class": "engine.Light", "fields": {"kind": "Directional", "intensity": 2}}]},
-  {"name": "Sparks", "components": [{"class": "engine.ParticleSystem", "fields": {"looping": false, "emissionRate": 4}}]}
+     {"class": "Renderer", "fields": {"sharedMaterials": ["red"], "shadowCasting": "ShadowsOnly"}},
+     {"class": "MeshHolder", "fields": {"sharedMesh": "box"}}]},
+  {"name": "Ball", "components": [{"class": "MeshHolder", "fields": {"primitive": "Sphere"}}]},
+  {"name": "Ground", "components": [{"class": "Terrain", "fields": {"terrainData": "land"}}]},
+  {"name": "Eye", "components": [{"class": "Camera", "fields": {"fieldOfView": 40, "farClip": 200}}]},
+  {"name": "Sun", "components": [{"class": "Light", "fields": {"kind": "Directional", "intensity": 2}}]},
+  {"name": "Sparks", "components": [{"class": "ParticleSystem", "fields": {"looping": false, "emissionRate": 4}}]}
 ]})";
 
 class MediaAssetsTest : public testing_support::RuntimeTest {
