@@ -1,5 +1,6 @@
 #include "engine/physics/character_motor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.h"
@@ -139,7 +140,9 @@ void CharacterMotor::UpdateAnimator(Vec3 move, float dt) {
 
 void CharacterMotor::ApplyRootMotion(float dt) {
     if (!m_isGrounded || !m_applyRootMotion || dt <= 0) return;
-    const Vec3 displacement = GetTransform().Forward() * (m_animator->GetFloat("Forward") * rootMotionSpeed * dt);
+    // The walk cycle only runs forwards: a negative "Forward" (turning round on the spot) stands.
+    const float forward = std::clamp(m_animator->GetFloat("Forward"), 0.0f, 1.0f);
+    const Vec3 displacement = GetTransform().Forward() * (forward * rootMotionSpeed * dt);
     Vec3 v = displacement * moveSpeedMultiplier / dt;
     v.y = m_body->Velocity().y;
     m_body->SetVelocity(v);

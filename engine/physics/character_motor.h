@@ -8,7 +8,8 @@
 //
 // The animation here carries no real root motion: the root-motion
 // displacement of an update is the character's forward axis times the
-// animator's damped "Forward" value times rootMotionSpeed times the step.
+// animator's damped "Forward" value (0 to 1: the walk runs forwards only)
+// times rootMotionSpeed times the step.
 #pragma once
 
 #include "engine/animation/animator.h"

@@ -264,6 +264,52 @@ float DampingFor(float drag, float dt) {
 
 }  // namespace
 
+namespace {
+
+// Sweep callback that skips the moving body itself and volumes without a response (triggers).
+struct SweepIgnoringSelf : btCollisionWorld::ClosestConvexResultCallback {
+    SweepIgnoringSelf(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), m_self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == m_self || !o->hasContactResponse()) return false;
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* m_self;
+};
+
+// Continuous collision for a body flagged for it: sweeps its one convex shape
+// along this step's motion and, when it would pass into something, slows the
+// motion into that surface so the body arrives at the contact instead of
+// sinking into it.
+void ClampFastMotion(btDiscreteDynamicsWorld& world, RigidBody& b, float dt) {
+    BodyState& st = *b.State();
+    btRigidBody& rb = *st.rb;
+    if (!b.continuousCollision || b.isKinematic || !st.compound || st.compound->getNumChildShapes() != 1) return;
+    btCollisionShape* shape = st.compound->getChildShape(0);
+    if (!shape->isConvex() || !rb.getBroadphaseHandle()) return;
+    const btVector3 gravityStep = (rb.getFlags() & BT_DISABLE_WORLD_GRAVITY) ? btVector3(0, 0, 0) : rb.getGravity() * dt;
+    const btVector3 v = rb.getLinearVelocity() + gravityStep;
+    const btVector3 motion = v * dt;
+    if (motion.length2() < 1e-6f) return;
+    const btTransform from = rb.getWorldTransform() * st.compound->getChildTransform(0);
+    btTransform to = from;
+    to.setOrigin(from.getOrigin() + motion);
+    SweepIgnoringSelf hit(&rb, from.getOrigin(), to.getOrigin());
+    hit.m_collisionFilterGroup = rb.getBroadphaseHandle()->m_collisionFilterGroup;
+    hit.m_collisionFilterMask = rb.getBroadphaseHandle()->m_collisionFilterMask;
+    world.convexSweepTest(static_cast<btConvexShape*>(shape), from, to, hit, 0.0f);
+    if (!hit.hasHit()) return;
+    const btVector3 n = hit.m_hitNormalWorld;
+    const float into = v.dot(n);
+    if (into >= 0) return;
+    // Keep the motion along the surface; cut the motion into it to what reaches the contact.
+    const btVector3 clamped = v - n * (into * (1.0f - hit.m_closestHitFraction));
+    rb.setLinearVelocity(clamped - gravityStep);
+}
+
+}  // namespace
+
 static void ApplySoftSettings(RigidBody& b, BodyState& st, Vec3 gravity, float dt) {
     btRigidBody& rb = *st.rb;
     auto& ap = st.applied;
@@ -717,6 +763,8 @@ void PhysicsWorld::Simulate(float dt) {
         }
     }
 
+    for (RigidBody* b : impl.bodies)
+        if (b->continuousCollision) ClampFastMotion(impl.world, *b, dt);
     impl.world.stepSimulation(dt, 0, dt);
 
     // Dynamic bodies write their pose back.

@@ -184,6 +184,7 @@ void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
     c.Field("useGravity", &RigidBody::useGravity).Field("isKinematic", &RigidBody::isKinematic);
     c.Field("constraints", &RigidBody::constraints).Field("maxAngularVelocity", &RigidBody::maxAngularVelocity);
     c.Field("sleepThreshold", &RigidBody::sleepThreshold);
+    c.Field("continuousCollision", &RigidBody::continuousCollision);
     c.Operation("Sleep", &RigidBody::Sleep).Operation("WakeUp", &RigidBody::WakeUp);
 }
 

@@ -32,6 +32,9 @@ public:
     uint32_t constraints = kFreezeNone;  // BodyConstraints flags
     float maxAngularVelocity = 7;        // radians per second
     float sleepThreshold = 0.8f;         // below this speed (m/s) a body may fall asleep; 0 never sleeps
+    // Sweeps fast motion so the body stops at what it hits instead of sinking
+    // into it (worth it for a player character landing from a jump).
+    bool continuousCollision = false;
 
     void Enabled() override;
     void Disabled() override;

@@ -63,7 +63,9 @@ protected:
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
         capsule.center = engine::Vec3(0, 0.9f, 0);
-        p.AddComponent<engine::RigidBody>().mass = 60;
+        auto& body = p.AddComponent<engine::RigidBody>();
+        body.mass = 60;
+        body.continuousCollision = true;
         p.AddComponent<engine::Animator>().controller = &MotorController();
         auto& motor = p.AddComponent<engine::CharacterMotor>();
         motor.groundLayers = ~((1u << 2) | (1u << kPlayerLayer));
