@@ -1,0 +1,82 @@
+#include "app/play/headless.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/play/autopilot.h"
+#include "app/play/input_script.h"
+#include "app/play/reporter.h"
+#include "engine/input/input.h"
+
+namespace app {
+
+int RunHeadless(const HeadlessOptions& options) {
+    GameSession session(options.session);
+    std::string error;
+    if (!session.Start(error)) {
+        std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
+        return 2;
+    }
+    engine::Runtime& rt = session.Runtime();
+    engine::Input& input = rt.GetService<engine::Input>();
+
+    std::unique_ptr<ScriptPlayer> script;
+    std::unique_ptr<Autopilot> pilot;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<ScriptEvent> events;
+        if (!in || !ParseInputScript(text.str(), events, error)) {
+            std::fprintf(stderr, "%s\n", in ? error.c_str() : ("cannot read " + options.script).c_str());
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(std::move(events));
+        std::printf("replaying %s\n", options.script.c_str());
+    } else {
+        pilot = std::make_unique<Autopilot>();
+        std::printf("headless: the autopilot plays\n");
+    }
+    std::ofstream record;
+    if (!options.record.empty()) {
+        record.open(options.record);
+        if (!record) {
+            std::fprintf(stderr, "cannot write %s\n", options.record.c_str());
+            return 2;
+        }
+        record << "# recorded by the autopilot\n";
+    }
+
+    Reporter reporter(options.quiet ? nullptr : stdout);
+    const float dt = 1.0f / std::max(1.0f, options.fps);
+    const auto wallStart = std::chrono::steady_clock::now();
+    double wonAt = -1;
+    while (!rt.QuitRequested() && rt.GetTime().gameTime < options.timeLimit) {
+        const double now = rt.GetTime().unscaledTime;
+        if (script) {
+            script->Feed(input, now);
+            if (script->QuitRequested()) break;
+        } else {
+            for (const ScriptEvent& e : pilot->Feed(rt, input))
+                if (record) record << FormatScriptEvent(e) << '\n';
+        }
+        rt.Step(dt);
+        reporter.Watch(rt);
+        // A won game runs on a little so the advert and the panel settle, then ends.
+        if (reporter.Summary().won && wonAt < 0) wonAt = rt.GetTime().unscaledTime;
+        if (wonAt >= 0 && rt.GetTime().unscaledTime - wonAt > 1.0) break;
+        if (script && script->Finished() && reporter.Summary().lost) break;
+        if (options.realClock) {
+            const auto due = wallStart + std::chrono::duration<double>(rt.GetTime().unscaledTime);
+            std::this_thread::sleep_until(due);
+        }
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    reporter.PrintSummary(wall);
+    return reporter.Summary().won ? 0 : 1;
+}
+
+}  // namespace app

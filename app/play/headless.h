@@ -1,0 +1,25 @@
+// The headless runner: plays the game without a window, on a fixed frame
+// time (or paced by the real clock), driven by the autopilot or by an input
+// script, and prints a line per notable event and a summary at the end.
+#pragma once
+
+#include <string>
+
+#include "app/play/session.h"
+
+namespace app {
+
+struct HeadlessOptions {
+    SessionOptions session;
+    float fps = 60;              // frames per second of the fixed frame time
+    bool realClock = false;      // pace frames by the real clock
+    double timeLimit = 600;      // seconds of game time
+    std::string script;          // replay this input script instead of the autopilot
+    std::string record;          // write the input that was fed as a script
+    bool quiet = false;          // no event lines
+};
+
+// Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.
+int RunHeadless(const HeadlessOptions& options);
+
+}  // namespace app

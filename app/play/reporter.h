@@ -1,0 +1,48 @@
+// Reporter: watches a running game for notable events and prints one line
+// for each, with the game time, kills, zombies alive and the health bar's
+// fill: a scene load, a kill, the game-over panel, the win panel, an advert.
+// It reads the game by the names the scenes give their objects.
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "engine/core/runtime.h"
+
+namespace app {
+
+struct PlaySummary {
+    int kills = 0;
+    int zombiesAlive = 0;
+    float health = 1;
+    bool won = false;
+    bool lost = false;
+    int adverts = 0;
+    double gameTime = 0;
+    uint64_t frames = 0;
+};
+
+class Reporter {
+public:
+    explicit Reporter(std::FILE* out) : m_out(out) {}
+    // Looks at the runtime after a frame and reports what changed.
+    void Watch(engine::Runtime& rt);
+    const PlaySummary& Summary() const { return m_summary; }
+    void PrintSummary(double wallSeconds) const;
+
+private:
+    void Line(const engine::Runtime& rt, const std::string& what);
+    std::FILE* m_out;
+    PlaySummary m_summary;
+    int m_scene = -1;
+    std::set<uint64_t> m_targets;  // ids of the shootable targets seen alive
+    float m_reportedHealth = 1;
+};
+
+// Zombies alive: objects tagged "Enemy" or "Master_Enemy" that carry a target.
+int CountZombies(const engine::Runtime& rt);
+// The player's health bar fill (the image named "HealthBar"), or 1 without one.
+float HealthFill(const engine::Runtime& rt);
+
+}  // namespace app
