@@ -10,7 +10,7 @@
 
 class Slots : public engine::Component {
 public:
-    bool empty = false;                              // recomputed each frame
+    bool empty = true;                               // recomputed each frame
     engine::Ref<engine::SceneObject> weaponManager;  // its children are the weapons
     engine::Ref<engine::SceneObject> item;           // the object held; empty when free
     engine::Ref<engine::Texture> itemImage;          // the icon shown
