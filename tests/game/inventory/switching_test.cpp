@@ -56,6 +56,19 @@ TEST_F(WeaponSwitching, SlotButtonSwitchesByWhetherTheSlotHoldsTheRifle) {
     }
 }
 
+TEST_F(WeaponSwitching, APickedUpRifleTakesItsSlotAndItsButtonBringsUpTheFourthWeapon) {
+    MakeInventory(2);
+    auto& holder = MakeHolder("WeaponHolder", {true, false, true, false});
+    for (Slots* s : slots) s->weaponManager = holder;
+    auto& rifle = MakeItem("Rifle_World", 0, 1.5f, Icon("rifle"));
+    Walk({0, 0, 2}, 1.5f);
+    ASSERT_EQ(Held(0), &rifle);
+    Click(SlotCentre(1));
+    EXPECT_EQ(ActiveOf(holder), (Flags{true, false, true, false})) << "the empty slot's button does nothing";
+    Click(SlotCentre(0));
+    EXPECT_EQ(ActiveOf(holder), (Flags{false, false, false, true}));
+}
+
 TEST_F(WeaponSwitching, SlotButtonWithTooFewWeaponsIsASceneErrorNotACrash) {
     MakeInventory(1, true);
     auto& holder = Create("WeaponHolder");
