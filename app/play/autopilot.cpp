@@ -22,7 +22,7 @@ engine::UiRect* RectOf(engine::Runtime& rt, std::string_view name) {
 
 engine::Vec2 CentreOf(engine::UiRect& r) {
     const engine::ScreenRect s = r.Rect();
-    return s.min + (s.max - s.min) * 0.5f;
+    return s.Center();
 }
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
