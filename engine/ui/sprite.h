@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/class_info.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
 #include "engine/ui/texture.h"
@@ -15,6 +16,8 @@ public:
     Vec2 rectPosition{0};  // lower-left corner inside the texture, pixels
     Vec2 rectSize{0};      // pixels
     Vec2 pivot{0.5f};      // in [0, 1] of the rectangle
+
+    static void Describe(RecordBuilder<Sprite>& r);
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/core/asset.h"
+#include "engine/core/class_info.h"
+#include "engine/math/types.h"
 
 namespace engine {
 
@@ -10,6 +12,10 @@ class Texture : public Asset {
 public:
     int width = 0;   // pixels
     int height = 0;  // pixels
+    // The colour drawn where no image data is known for the texture.
+    Color color = Color::White();
+
+    static void Describe(RecordBuilder<Texture>& r);
 };
 
 }  // namespace engine
