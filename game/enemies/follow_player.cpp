@@ -30,7 +30,9 @@ void FollowPlayer::Describe(engine::ClassBuilder<FollowPlayer>& c) {
     c.Operation("ZombieSpawn", &FollowPlayer::ZombieSpawn);
 }
 
-void FollowPlayer::Started() { ZombieSpawn(); }
+void FollowPlayer::Started() {
+    ZombieSpawn();
+}
 
 void FollowPlayer::Frame() {
     enemies::TurnAndWalk(GetTransform(), *player, smoothrortate, speed, GetRuntime().GetTime().frameDelta);

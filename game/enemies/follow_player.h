@@ -41,6 +41,6 @@ public:
     static void Describe(engine::ClassBuilder<FollowPlayer>& c);
 
 private:
-    engine::Ref<engine::SceneObject> ZombieClone;   // the latest pair's copies
+    engine::Ref<engine::SceneObject> ZombieClone;  // the latest pair's copies
     engine::Ref<engine::SceneObject> ZombieClone2;
 };

@@ -15,8 +15,8 @@ class SpawnMasterZombies : public engine::Component {
 public:
     engine::Ref<engine::Image> Progress_bar;  // the player's health bar
     engine::Ref<engine::Transform> SpawnPlace;
-    engine::Ref<engine::Transform> SpawnPlace2;  // read by no step
-    engine::Ref<engine::Transform> SpawnPlace3;  // read by no step
+    engine::Ref<engine::Transform> SpawnPlace2;     // read by no step
+    engine::Ref<engine::Transform> SpawnPlace3;     // read by no step
     engine::Ref<engine::SceneObject> MasterParent;  // the master group
     engine::Ref<engine::SceneObject> Zombie;        // template of new members
     engine::Ref<engine::Animator> anim;

@@ -4,7 +4,9 @@
 
 ENGINE_REGISTER_CLASS(HealthBar);
 
-void HealthBar::SetUp(std::shared_ptr<HealthSystem> system) { healthSystem = std::move(system); }
+void HealthBar::SetUp(std::shared_ptr<HealthSystem> system) {
+    healthSystem = std::move(system);
+}
 
 void HealthBar::Frame() {
     if (!healthSystem) return;

@@ -13,7 +13,9 @@ void IncreasePower::ReadBar() {
     if (FollowPlayer* zombie = followPlayer.Get()) m_bar = zombie->Progress_bar;
 }
 
-void IncreasePower::Started() { ReadBar(); }
+void IncreasePower::Started() {
+    ReadBar();
+}
 
 void IncreasePower::TriggerEnter(engine::Collider& other) {
     if (!other.GetObject().CompareTag("Player")) return;

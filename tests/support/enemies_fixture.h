@@ -47,7 +47,8 @@ protected:
         spawnB.GetTransform().SetPosition({5, 0, 15});
         contacts = &player.AddComponent<ContactCounter>();
         auto& c = runtime.Assets().Add<engine::AnimatorController>("ZombieController");
-        for (const char* f : {"Speed", "MyAttack"}) c.parameters.push_back({f, engine::ParameterType::Float, 0});
+        for (const char* f : {"Speed", "MyAttack"})
+            c.parameters.push_back({f, engine::ParameterType::Float, 0});
         c.states.push_back({"Walk", 1, 1, true, ""});
         c.Loaded();
         controller = &c;
@@ -69,7 +70,7 @@ protected:
     template <class Z>
     Z& MakeZombie(engine::Vec3 at, engine::SceneObject& groupObject, engine::SceneObject* inside = nullptr) {
         engine::SceneObject& o = Create(std::is_same_v<Z, FollowPlayer> ? "Zombie" : "MasterZombie",
-                         inside ? &inside->GetTransform() : nullptr);
+                                        inside ? &inside->GetTransform() : nullptr);
         o.SetTag(std::is_same_v<Z, FollowPlayer> ? "Enemy" : "Master_Enemy");
         o.GetTransform().SetPosition(at);
         auto& trigger = o.AddComponent<engine::SphereCollider>();

@@ -31,7 +31,8 @@ TEST_F(FollowPlayerTest, GroupOfTenWithAPermittedZombieGainsOnePairAndHolds) {
         const engine::SceneObject& copy = group.GetTransform().Child(i).GetObject();
         const Vec3 at = copy.GetTransform().Position();
         // Made before the frame's walk, so already one step on its way.
-        EXPECT_NEAR(glm::distance(at, (i == 10 ? spawnA : spawnB).GetTransform().Position()), 0.5f / 60.0f, 1e-5f);
+        EXPECT_NEAR(glm::distance(at, (i == 10 ? spawnA : spawnB).GetTransform().Position()), 0.5f / 60.0f,
+                    1e-5f);
         EXPECT_NEAR(glm::dot(copy.GetTransform().Forward(), TowardsPlayer(at)), 1.0f, 1e-5f);
         EXPECT_TRUE(copy.CompareTag("Enemy"));
         // The copy's own links point at its own parts, not the original's.

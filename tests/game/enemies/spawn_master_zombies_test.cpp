@@ -25,7 +25,7 @@ TEST_F(MasterZombieTest, SpawnsOneCopyAtATimeAtTheOneSpawnPlace) {
         bool allowAfterFirstFrame;
     };
     const Case cases[] = {
-        {0, true, {1, 2, 2, 2}, false},   // the copy inherits the permission and adds one more
+        {0, true, {1, 2, 2, 2}, false},  // the copy inherits the permission and adds one more
         {1, true, {2, 2, 2, 2}, false},
         {1, false, {1, 1, 1, 1}, false},  // withdrawn: nothing, however long
         {0, false, {0, 1, 2, 2}, true},   // the first frame only gives the permission back
@@ -51,7 +51,8 @@ TEST_F(MasterZombieTest, SpawnsOneCopyAtATimeAtTheOneSpawnPlace) {
             // Each copy walks from SpawnPlace; only the first few metres are covered.
             EXPECT_LT(glm::distance(copy.GetTransform().Position(), spawnA.GetTransform().Position()), 1.0f);
         }
-        EXPECT_EQ(m.anim->GetFloat("Speed"), c.countsByFrame.back() > static_cast<size_t>(c.members) ? 0.5f : 0.0f);
+        EXPECT_EQ(m.anim->GetFloat("Speed"),
+                  c.countsByFrame.back() > static_cast<size_t>(c.members) ? 0.5f : 0.0f);
         runtime.Destroy(group);
         runtime.Destroy(m.GetObject());
         Step();

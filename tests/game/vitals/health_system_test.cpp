@@ -1,5 +1,6 @@
-#include "game/vitals/health_bar.h"
 #include "game/vitals/health_system.h"
+
+#include "game/vitals/health_bar.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -7,7 +8,8 @@ namespace {
 TEST(HealthSystemTest, DamageClampsAtZeroAndRaisesTheEventEveryTime) {
     HealthSystem health(100);
     std::vector<HealthSystem*> senders;
-    health.OnhealthChaned.Subscribe([&](HealthSystem& sender, const EmptyEventArgs&) { senders.push_back(&sender); });
+    health.OnhealthChaned.Subscribe(
+        [&](HealthSystem& sender, const EmptyEventArgs&) { senders.push_back(&sender); });
     struct Case {
         int amount, health;
         float percent;
@@ -27,7 +29,8 @@ TEST(HealthSystemTest, DamageClampsAtZeroAndRaisesTheEventEveryTime) {
 TEST(HealthSystemTest, UnsubscribedHandlersAreNotCalled) {
     HealthSystem health(10);
     int first = 0, second = 0;
-    const auto token = health.OnhealthChaned.Subscribe([&](HealthSystem&, const EmptyEventArgs&) { ++first; });
+    const auto token =
+        health.OnhealthChaned.Subscribe([&](HealthSystem&, const EmptyEventArgs&) { ++first; });
     health.OnhealthChaned.Subscribe([&](HealthSystem&, const EmptyEventArgs&) { ++second; });
     health.Damage(1);
     health.OnhealthChaned.Unsubscribe(token);

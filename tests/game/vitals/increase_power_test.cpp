@@ -1,4 +1,5 @@
 #include "game/vitals/increase_power.h"
+
 #include "support/enemies_fixture.h"
 
 using engine::Vec3;
