@@ -1,0 +1,45 @@
+// HealthSystem: a plain health value between 0 and its maximum, with an
+// event raised after every Damage call (also when nothing changed). It is
+// not a component; whoever creates one shares it with its displays.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+struct EmptyEventArgs {};
+
+class HealthSystem;
+
+// Subscribers of a HealthSystem's change, called in the order they were
+// added with the health system as sender.
+class HealthChangedEvent {
+public:
+    using Handler = std::function<void(HealthSystem& sender, const EmptyEventArgs& args)>;
+    using Token = int;
+
+    Token Subscribe(Handler handler);
+    void Unsubscribe(Token token);
+    bool HasSubscribers() const { return !m_handlers.empty(); }
+    void Raise(HealthSystem& sender) const;
+
+private:
+    std::vector<std::pair<Token, Handler>> m_handlers;
+    Token m_next = 1;
+};
+
+class HealthSystem {
+public:
+    HealthChangedEvent OnhealthChaned;
+
+    // healthmax must be positive; health starts full.
+    explicit HealthSystem(int healthmax) : health(healthmax), healthmax(healthmax) {}
+
+    int GetHealth() const { return health; }
+    float GetHealthPercent() const { return static_cast<float>(health) / static_cast<float>(healthmax); }
+    // Lowers health, never below 0; a negative amount heals past the maximum.
+    void Damage(int DamageAmount);
+
+private:
+    int health;
+    int healthmax;
+};
