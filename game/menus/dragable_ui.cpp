@@ -33,11 +33,17 @@ void dragable_UI::Describe(engine::ClassBuilder<dragable_UI>& c) {
     c.Operation("SaveButtonCheck", &dragable_UI::SaveButtonCheck);
 }
 
-void dragable_UI::OnButtonDown() { drag = true; }
+void dragable_UI::OnButtonDown() {
+    drag = true;
+}
 
-void dragable_UI::OnButtonUp() { drag = false; }
+void dragable_UI::OnButtonUp() {
+    drag = false;
+}
 
-void dragable_UI::SaveButtonCheck() { SaveBtnpressed = true; }
+void dragable_UI::SaveButtonCheck() {
+    SaveBtnpressed = true;
+}
 
 void dragable_UI::Frame() {
     if (drag) {
@@ -45,7 +51,7 @@ void dragable_UI::Frame() {
         const engine::Vec2 p = GetRuntime().GetService<engine::Input>().PointerPosition();
         GetTransform().SetPosition({p.x, p.y, 0});
     }
-    const engine::Ref<engine::SceneObject>* controls[kSlotCount] = {&Beg,  &Fire,      &Down,     &Up,       &Scope,
-                                                                    &Bomb, &Healthbar, &Joystick, &Inventory};
+    const engine::Ref<engine::SceneObject>* controls[kSlotCount] = {
+        &Beg, &Fire, &Down, &Up, &Scope, &Bomb, &Healthbar, &Joystick, &Inventory};
     for (int i = 0; i < kSlotCount; ++i) myposition[i] = (*controls[i])->GetTransform().Position();
 }

@@ -22,19 +22,31 @@ void EnableWindow::Describe(engine::ClassBuilder<EnableWindow>& c) {
     c.Operation("Menu", &EnableWindow::Menu);
 }
 
-void EnableWindow::Setting() { settingPanel->SetActive(true); }
+void EnableWindow::Setting() {
+    settingPanel->SetActive(true);
+}
 
-void EnableWindow::custom() { Canvaswin->SetActive(true); }
+void EnableWindow::custom() {
+    Canvaswin->SetActive(true);
+}
 
-void EnableWindow::Play() { GetRuntime().LoadScene(kLevelScene); }
+void EnableWindow::Play() {
+    GetRuntime().LoadScene(kLevelScene);
+}
 
-void EnableWindow::Backbutton() { settingPanel->SetActive(false); }
+void EnableWindow::Backbutton() {
+    settingPanel->SetActive(false);
+}
 
 void EnableWindow::SettingBack() {
     Canvaswin->SetActive(false);
     settingPanel->SetActive(true);
 }
 
-void EnableWindow::WarningPopUP() { Warning->SetActive(false); }
+void EnableWindow::WarningPopUP() {
+    Warning->SetActive(false);
+}
 
-void EnableWindow::Menu() { GetRuntime().LoadScene(kMainMenuScene); }
+void EnableWindow::Menu() {
+    GetRuntime().LoadScene(kMainMenuScene);
+}

@@ -13,10 +13,18 @@ void Exit::Describe(engine::ClassBuilder<Exit>& c) {
     c.Operation("CancleButton", &Exit::CancleButton);
 }
 
-void Exit::QuitButton() { GetRuntime().LoadScene(0); }
+void Exit::QuitButton() {
+    GetRuntime().LoadScene(0);
+}
 
-void Exit::ExitButton() { Exitpopup->SetActive(true); }
+void Exit::ExitButton() {
+    Exitpopup->SetActive(true);
+}
 
-void Exit::YesButton() { GetRuntime().RequestQuit(); }
+void Exit::YesButton() {
+    GetRuntime().RequestQuit();
+}
 
-void Exit::CancleButton() { Exitpopup->SetActive(false); }
+void Exit::CancleButton() {
+    Exitpopup->SetActive(false);
+}

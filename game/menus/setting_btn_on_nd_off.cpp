@@ -16,9 +16,13 @@ void SettingBtnOnNdOff::Describe(engine::ClassBuilder<SettingBtnOnNdOff>& c) {
     c.Operation("ControlButtonCheck", &SettingBtnOnNdOff::ControlButtonCheck);
 }
 
-void SettingBtnOnNdOff::pressed() { MyPanel->SetActive(true); }
+void SettingBtnOnNdOff::pressed() {
+    MyPanel->SetActive(true);
+}
 
-void SettingBtnOnNdOff::Unpressed() { MyPanel->SetActive(false); }
+void SettingBtnOnNdOff::Unpressed() {
+    MyPanel->SetActive(false);
+}
 
 void SettingBtnOnNdOff::ControlButtonCheck() {
     if (controlpanel->ActiveSelf()) controlpanel->SetActive(false);
