@@ -1046,12 +1046,16 @@ static bool TriggersFor(TriggerQuery q, bool setting) {
     return q == TriggerQuery::UseProjectSetting ? setting : q == TriggerQuery::Collide;
 }
 
+constexpr float kReachSlack = 1e-4f;  // metres
+
 bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDistance, uint32_t layerMask,
                            TriggerQuery triggers) {
     Flush();
     if (!ValidQuery(m_runtime.GetLog(), "RayCast", origin, direction, maxDistance, true)) return false;
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (length <= 0) return false;
+    const float limit = std::min(maxDistance, kMaxQueryDistance);
+    if (limit <= 0) return false;
+    // A surface at exactly the maximum distance counts as a hit.
+    const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)});
@@ -1069,8 +1073,9 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
     Flush();
     hits.clear();
     if (!ValidQuery(m_runtime.GetLog(), "RayCastAll", origin, direction, maxDistance, true)) return 0;
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (length <= 0) return 0;
+    const float limit = std::min(maxDistance, kMaxQueryDistance);
+    if (limit <= 0) return 0;
+    const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     AllRay cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)}, hits, from, to, length);
@@ -1089,8 +1094,10 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit&
         return false;
     }
     if (radius == 0) return RayCast(origin, direction, hit, maxDistance, layerMask, triggers);
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    if (length <= 0) return false;
+    const float limit = std::min(maxDistance, kMaxQueryDistance);
+    if (limit <= 0) return false;
+    // A surface at exactly the maximum distance counts as a hit.
+    const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     btSphereShape& sphere = m_impl->querySphere;
     sphere.setUnscaledRadius(radius);

@@ -21,12 +21,6 @@ TEST(Autopilot, PlaysFromTheMenuToTheWinPanel) {
         pilot.Feed(rt, input);
         rt.Step(1.0f / 60.0f);
         reporter.Watch(rt);
-        if (getenv("PILOT_TRACE") && rt.GetTime().frameCount % 120 == 0 && rt.FindObjectWithTag("Player")) {
-            auto* pl = rt.FindObjectWithTag("Player");
-            auto p = pl->GetTransform().Position();
-            auto f = pl->GetTransform().Forward();
-            std::printf("  t=%.1f pos (%.1f %.2f %.1f) fwd (%.2f %.2f) goal %s\n", rt.GetTime().gameTime, p.x, p.y, p.z, f.x, f.z, pilot.Goal().c_str());
-        }
         if (pilot.Goal() != lastGoal) {
             lastGoal = pilot.Goal();
             std::printf("[%7.2fs] autopilot: %s\n", rt.GetTime().gameTime, lastGoal.c_str());
