@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/assets/asset_database.h"
 #include "engine/math/format.h"
 #include "engine/math/rotation.h"
 
@@ -39,12 +38,9 @@ ENGINE_REGISTER_CLASS(app::DemoWalker);
 
 namespace app {
 
-int RunDemo(engine::Runtime& runtime, int frames) {
-    engine::AssetDatabase db(SHOOTER_ASSETS_DIR);
-    for (const auto& e : db.Load(runtime)) std::fprintf(stderr, "%s\n", e.c_str());
-    if (!runtime.LoadSceneNow(0)) return 1;
+int RunHeadless(engine::Runtime& runtime, int frames) {
     runtime.Steps(frames, 1.0f / 60.0f);
-    std::printf("demo: %d frames, %.2f s of game time\n", frames, runtime.GetTime().gameTime);
+    std::printf("headless: %d frames, %.2f s of game time\n", frames, runtime.GetTime().gameTime);
     return 0;
 }
 
