@@ -177,4 +177,25 @@ TEST_F(WindowTest, ClickOnTheButtonLoadsTheSecondScene) {
     EXPECT_NE(miss.output.find("scene at exit: 0 (First)"), std::string::npos) << miss.output;
 }
 
+TEST_F(WindowTest, AdvertCoversTheScreenAndItsCloseButtonTakesTheClick) {
+    // The advert button (bottom centre) shows the advert once it has loaded (0.1 s).
+    const RunResult shown = Run("--screenshot '" + m_png + "' --frames 20 --click 320,30@15");
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    {
+        Screenshot shot(m_png);
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_TRUE(Near(shot.At(60, 40), {18, 18, 23})) << "panel not covered: " << Show(shot.At(60, 40));
+        EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2 + 60), {242, 191, 51})) << Show(shot.At(kWidth / 2, kHeight / 2 + 60));
+    }
+
+    // The close button sits over the scene's "Next" button: the click closes
+    // the advert and does not reach the button under it.
+    const RunResult closed = Run("--screenshot '" + m_png + "' --frames 25 --click 320,30@15 --click 600,320@20");
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    EXPECT_NE(closed.output.find("scene at exit: 0 (First)"), std::string::npos) << closed.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(Near(shot.At(60, 40), {0, 0, 255})) << "advert still shown: " << Show(shot.At(60, 40));
+}
+
 }  // namespace
