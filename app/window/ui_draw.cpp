@@ -424,11 +424,12 @@ void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect&
         }
     }
     if (const auto* toggle = object.GetComponent<engine::Toggle>(); toggle && toggle->IsEnabled()) {
-        // The box sits at the toggle's left end; a label may fill the rest.
+        // The box sits at the toggle's left end over its own graphic, if
+        // any; a label may fill the rest.
         const float side = std::min(r.size.x, r.size.y);
-        const ScreenRect box{{r.min.x, r.Center().y - side / 2}, {side, side}};
-        if (!hasGraphic) Fill(box, face);
-        if (toggle->IsOn()) Fill({box.min + side * 0.22f, Vec2(side * 0.56f)}, dark);
+        const ScreenRect box{{r.min.x + side * 0.1f, r.Center().y - side * 0.4f}, {side * 0.8f, side * 0.8f}};
+        Fill(box, face);
+        if (toggle->IsOn()) Fill({box.min + side * 0.18f, Vec2(side * 0.44f)}, dark);
     }
     if (const auto* stick = object.GetComponent<engine::Joystick>(); stick && stick->IsEnabled()) {
         if (!hasGraphic) Ellipse(r, {1, 1, 1, 0.25f});
