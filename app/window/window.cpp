@@ -52,6 +52,14 @@ struct Display {
     bool Open(const char* title, int width, int height, Uint32 flags) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         video = true;
+        // Without a display SDL falls back to drivers that show nothing;
+        // they count only when asked for by name (SDL_VIDEODRIVER).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+            SDL_SetError("no display: only the '%s' video driver is available", driver);
+            return false;
+        }
         SetContextAttributes();
         window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   flags | SDL_WINDOW_OPENGL);
