@@ -3,6 +3,7 @@
 // exist the first scene is a small built-in demo.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/demo_scene.h"
@@ -17,7 +18,7 @@ namespace {
 
 const char* kUsage =
     "usage: shooter [--headless] [--frames N] [--assets DIR] [--check-assets] [--has-window]\n"
-    "               [--screenshot FILE] [--click X,Y@FRAME]... [--size WxH] [--report-frame-times] [--unpaced]\n";
+    "               [--screenshot FILE] [--click X,Y@FRAME]... [--resize WxH@FRAME]...\n               [--size WxH] [--report-frame-times] [--unpaced]\n";
 
 bool ParseInt(const char* text, int& out) {
     char* end = nullptr;
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
             }
             window.clicks.push_back(click);
             windowOnly = true;
+        } else if (a == "--resize" && hasValue) {
+            app::ScriptedResize resize;
+            if (!app::ParseResize(argv[++i], resize)) {
+                std::fprintf(stderr, "--resize wants WIDTHxHEIGHT@FRAME, not '%s'\n", argv[i]);
+                return 2;
+            }
+            window.resizes.push_back(resize);
+            windowOnly = true;
         } else if (a == "--size" && hasValue) {
             if (std::sscanf(argv[++i], "%dx%d", &window.width, &window.height) != 2 || window.width < 1 ||
                 window.height < 1) {
@@ -102,13 +111,15 @@ int main(int argc, char** argv) {
 
     int result = 0;
 #ifdef SHOOTER_WITH_WINDOW
-    if (!headless && app::WindowAvailable()) {
-        window.assetsFolder = assets;
-        window.frames = framesGiven ? frames : 0;
-        result = app::RunWindow(runtime, window);
+    window.assetsFolder = assets;
+    window.frames = framesGiven ? frames : 0;
+    std::optional<int> windowResult;
+    if (!headless) windowResult = app::RunWindow(runtime, window);
+    if (windowResult) {
+        result = *windowResult;
     } else {
         if (windowOnly) {
-            std::fprintf(stderr, "--screenshot and --click need a window, and none is open\n");
+            std::fprintf(stderr, "--screenshot, --click and --resize need a window, and none is open\n");
             return 2;
         }
         if (!headless) std::puts("No display can be opened: running headless.");

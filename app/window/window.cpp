@@ -109,9 +109,16 @@ public:
         SDL_GL_GetDrawableSize(m_window, &m_width, &m_height);
         int w = 0, h = 0;
         SDL_GetWindowSize(m_window, &w, &h);
+        m_windowWidth = w;
+        m_windowHeight = h;
         m_scale = engine::Vec2(static_cast<float>(m_width) / static_cast<float>(std::max(w, 1)),
                                static_cast<float>(m_height) / static_cast<float>(std::max(h, 1)));
         if (auto* input = m_runtime.FindService<engine::Input>()) input->SetScreenSize(m_width, m_height);
+    }
+    bool SizeIs(int windowWidth, int windowHeight) const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        return w == windowWidth && h == windowHeight && m_windowWidth == w && m_windowHeight == h;
     }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -237,7 +244,8 @@ private:
 
     engine::Runtime& m_runtime;
     SDL_Window* m_window;
-    int m_width = 1, m_height = 1;
+    int m_width = 1, m_height = 1;  // drawable pixels
+    int m_windowWidth = 0, m_windowHeight = 0;  // window coordinates, as of the last size event
     engine::Vec2 m_scale{1};
     std::bitset<engine::kKeyCount> m_keys;
     std::bitset<engine::kPointerButtonCount> m_buttons;
@@ -277,18 +285,27 @@ bool ParseClick(const std::string& text, ScriptedClick& out) {
     return true;
 }
 
+bool ParseResize(const std::string& text, ScriptedResize& out) {
+    int w = 0, h = 0, frame = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d@%d%c", &w, &h, &frame, &tail) != 3 || w < 1 || h < 1 || frame < 1)
+        return false;
+    out = {w, h, frame};
+    return true;
+}
+
 bool WindowAvailable() {
     Display d;
     return d.Open("probe", 16, 16, SDL_WINDOW_HIDDEN);
 }
 
-int RunWindow(engine::Runtime& runtime, const WindowOptions& options) {
+std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& options) {
     engine::Log& log = runtime.GetLog();
     Display display;
     if (!display.Open("Zombie Shooter", std::max(options.width, 1), std::max(options.height, 1),
                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)) {
-        log.Error(std::string("window: cannot open an OpenGL 3.3 window: ") + SDL_GetError());
-        return 1;
+        log.Warning(std::string("window: cannot open an OpenGL 3.3 window: ") + SDL_GetError());
+        return std::nullopt;
     }
     // Vsync where the driver gives it (adaptive first); a sleep caps the rate otherwise.
     bool vsync = false;
@@ -326,6 +343,15 @@ int RunWindow(engine::Runtime& runtime, const WindowOptions& options) {
                     PushClickEvent(display.window, SDL_MOUSEBUTTONUP, w);
                 }
             }
+            for (const ScriptedResize& r : options.resizes)
+                if (r.frame == frame) {
+                    SDL_SetWindowSize(display.window, r.width, r.height);
+                    // The window system answers with a size event: wait for it briefly.
+                    for (int i = 0; i < 100 && !feed.SizeIs(r.width, r.height); ++i) {
+                        SDL_Event e;
+                        if (SDL_WaitEventTimeout(&e, 10)) feed.Handle(e);
+                    }
+                }
             SDL_Event e;
             while (SDL_PollEvent(&e)) feed.Handle(e);
 

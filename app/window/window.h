@@ -6,6 +6,7 @@
 // The runtime must already carry the standard services and a loaded scene.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ struct ScriptedClick {
     int frame = 1;
 };
 
+// A window resize asked of SDL before frame `frame` is stepped, as a user's
+// drag of the window's border would; the size change arrives as an event.
+struct ScriptedResize {
+    int width = 1, height = 1;
+    int frame = 1;
+};
+
 struct WindowOptions {
     int width = 1280, height = 720;
     // Where textures are looked up by name (textures/<name>.png).
@@ -30,6 +38,7 @@ struct WindowOptions {
     // When set, the last frame's image is written here as a PNG.
     std::string screenshotPath;
     std::vector<ScriptedClick> clicks;
+    std::vector<ScriptedResize> resizes;
     // Print median and 95th-percentile frame times at exit.
     bool reportFrameTimes = false;
     // Off: neither vsync nor the sleep-based frame cap (for measuring).
@@ -39,11 +48,16 @@ struct WindowOptions {
 // Parses "X,Y@FRAME"; false when the text is not of that form.
 bool ParseClick(const std::string& text, ScriptedClick& out);
 
+// Parses "WxH@FRAME"; false when the text is not of that form.
+bool ParseResize(const std::string& text, ScriptedResize& out);
+
 // Whether a window with an OpenGL 3.3 core context can be opened here.
 bool WindowAvailable();
 
-// Runs frames until a quit is requested or options.frames have run.
-// Returns 0, or 1 when the window cannot be opened or the screenshot fails.
-int RunWindow(engine::Runtime& runtime, const WindowOptions& options);
+// Opens the window and runs frames until a quit is requested or
+// options.frames have run: 0 when all went well, 1 when drawing could not
+// be set up or the screenshot failed. Nothing (and nothing stepped) when
+// no window can be opened here, so that the caller can run headless.
+std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& options);
 
 }  // namespace app

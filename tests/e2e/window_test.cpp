@@ -162,6 +162,18 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneThroughTheCameraAndTheUiOnTop) {
     EXPECT_GT(black, 5000);
 }
 
+TEST_F(WindowTest, ResizedWindowLaysTheUiOutAgainByItsAnchors) {
+    const RunResult run = Run("--screenshot '" + m_png + "' --frames 8 --resize 800x450@3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded());
+    ASSERT_EQ(shot.Width(), 800);
+    ASSERT_EQ(shot.Height(), 450);
+    // The panel keeps to the bottom-left corner, the button to the new top-right one.
+    EXPECT_TRUE(Near(shot.At(60, 40), {0, 0, 255})) << Show(shot.At(60, 40));
+    EXPECT_TRUE(Near(shot.At(800 - 125, 450 - 65), {255, 128, 0})) << Show(shot.At(800 - 125, 450 - 65));
+}
+
 TEST_F(WindowTest, ClickOnTheButtonLoadsTheSecondScene) {
     // Pressed at frame 3, released at frame 4, over the button's centre.
     const RunResult run = Run("--screenshot '" + m_png + "' --frames 8 --click 570,320@3");
