@@ -70,7 +70,7 @@ struct Display {
     ~Display() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (video) SDL_Quit();  // also ends SDL's D-Bus connection
     }
 };
 
