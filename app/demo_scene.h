@@ -7,4 +7,4 @@
 namespace app {
 // Runs `frames` frames at 60 per second on the loaded scene and prints what happened.
 int RunHeadless(engine::Runtime& runtime, int frames);
-}
+}  // namespace app

@@ -18,7 +18,8 @@ namespace {
 
 const char* kUsage =
     "usage: shooter [--headless] [--frames N] [--assets DIR] [--check-assets] [--has-window]\n"
-    "               [--screenshot FILE] [--click X,Y@FRAME]... [--resize WxH@FRAME]...\n               [--size WxH] [--report-frame-times] [--unpaced]\n";
+    "               [--screenshot FILE] [--click X,Y@FRAME]... [--resize WxH@FRAME]...\n               "
+    "[--size WxH] [--report-frame-times] [--unpaced]\n";
 
 bool ParseInt(const char* text, int& out) {
     char* end = nullptr;
@@ -71,8 +72,10 @@ int main(int argc, char** argv) {
         } else if (a == "--click" && hasValue) {
             app::ScriptedClick click;
             if (!app::ParseClick(argv[++i], click)) {
-                std::fprintf(stderr, "--click wants X,Y@FRAME (pixels from the bottom-left, frames from 1), not '%s'\n",
-                             argv[i]);
+                std::fprintf(
+                    stderr,
+                    "--click wants X,Y@FRAME (pixels from the bottom-left, frames from 1), not '%s'\n",
+                    argv[i]);
                 return 2;
             }
             window.clicks.push_back(click);
@@ -131,6 +134,7 @@ int main(int argc, char** argv) {
     (void)windowOnly;
     result = app::RunHeadless(runtime, frames);
 #endif
-    std::printf("scene at exit: %d (%s)\n", runtime.Scenes().CurrentIndex(), runtime.Scenes().CurrentName().c_str());
+    std::printf("scene at exit: %d (%s)\n", runtime.Scenes().CurrentIndex(),
+                runtime.Scenes().CurrentName().c_str());
     return result;
 }

@@ -5,8 +5,10 @@
 namespace app {
 
 void SceneLoader::Load() {
-    if (sceneName.empty()) GetRuntime().LoadScene(sceneIndex);
-    else GetRuntime().LoadScene(sceneName);
+    if (sceneName.empty())
+        GetRuntime().LoadScene(sceneIndex);
+    else
+        GetRuntime().LoadScene(sceneName);
 }
 
 void SceneLoader::Describe(engine::ClassBuilder<SceneLoader>& c) {

@@ -1,9 +1,9 @@
 #include "app/window/gl.h"
 
+#include <stb/stb_image.h>
+
 #include <filesystem>
 #include <vector>
-
-#include <stb/stb_image.h>
 
 #include "engine/core/log.h"
 
@@ -67,7 +67,8 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
     return t;
 }
 
-TextureCache::TextureCache(std::string assetsFolder, engine::Log& log) : m_folder(std::move(assetsFolder)), m_log(log) {
+TextureCache::TextureCache(std::string assetsFolder, engine::Log& log)
+    : m_folder(std::move(assetsFolder)), m_log(log) {
     const unsigned char white[4] = {255, 255, 255, 255};
     m_white = MakeTexture(1, 1, white);
 }
@@ -94,14 +95,16 @@ GLuint TextureCache::Find(const std::string& name) {
         stbi_set_flip_vertically_on_load(1);
         unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
         if (!pixels) {
-            m_log.Warning("window: texture file '" + file.string() + "' cannot be read: " + stbi_failure_reason());
+            m_log.Warning("window: texture file '" + file.string() +
+                          "' cannot be read: " + stbi_failure_reason());
             break;
         }
         t = MakeTexture(w, h, pixels);
         stbi_image_free(pixels);
         break;
     }
-    if (t == m_white) m_log.Info("window: texture '" + name + "' has no image file; drawn in its colour only");
+    if (t == m_white)
+        m_log.Info("window: texture '" + name + "' has no image file; drawn in its colour only");
     m_byName.emplace(name, t);
     return t;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -143,7 +142,8 @@ void SceneDrawer::Release(GpuMesh& g) {
     g = {};
 }
 
-void SceneDrawer::Upload(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
+void SceneDrawer::Upload(GpuMesh& g, const std::vector<Vertex>& vertices,
+                         const std::vector<uint32_t>& indices) {
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
@@ -163,7 +163,8 @@ void SceneDrawer::Upload(GpuMesh& g, const std::vector<Vertex>& vertices, const 
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
 }
 
@@ -196,7 +197,8 @@ SceneDrawer::GpuMesh& SceneDrawer::MeshFor(const engine::Mesh& mesh) {
             m_indexScratch.insert(m_indexScratch.end(), {uint32_t(a), uint32_t(b), uint32_t(c)});
             if (!hasNormals) {
                 // Meshes from data may come without normals: use face normals summed per vertex.
-                const Vec3 fn = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+                const Vec3 fn =
+                    glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
                 for (int k : {a, b, c})
                     for (int j = 0; j < 3; ++j) m_vertexScratch[k].normal[j] += fn[j];
             }
@@ -231,8 +233,9 @@ SceneDrawer::GpuMesh& SceneDrawer::TerrainFor(const engine::TerrainData& data) {
             v.position[1] = heightAt(x, z);
             v.position[2] = z * step * size.z;
             // Central differences of the height field.
-            const Vec3 n = glm::normalize(Vec3((heightAt(x - 1, z) - heightAt(x + 1, z)) / (2 * step * size.x + 1e-6f), 1,
-                                               (heightAt(x, z - 1) - heightAt(x, z + 1)) / (2 * step * size.z + 1e-6f)));
+            const Vec3 n = glm::normalize(
+                Vec3((heightAt(x - 1, z) - heightAt(x + 1, z)) / (2 * step * size.x + 1e-6f), 1,
+                     (heightAt(x, z - 1) - heightAt(x, z + 1)) / (2 * step * size.z + 1e-6f)));
             std::memcpy(v.normal, &n.x, sizeof v.normal);
             // One texture repeat per 10 m.
             v.uv[0] = x * step * size.x / 10;
@@ -290,8 +293,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
     const float nearClip = std::max(camera->nearClip, 0.01f);
     const float farClip = std::max(camera->farClip, nearClip + 0.01f);
     const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-    const Mat4 projection =
-        glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
+    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)),
+                                                  aspect, nearClip, farClip);
     const Mat4 viewProjection = projection * view;
 
     // The sun: the first enabled directional light, else light from above.
@@ -323,7 +326,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
         const engine::Mat4& model = object->GetTransform().LocalToWorld();
 
         if (const auto* terrain = object->GetComponent<engine::Terrain>(); terrain && terrain->IsEnabled()) {
-            if (const engine::TerrainData* data = terrain->terrainData.Get(); data && data->HeightResolution() >= 2) {
+            if (const engine::TerrainData* data = terrain->terrainData.Get();
+                data && data->HeightResolution() >= 2) {
                 GpuMesh& g = TerrainFor(*data);
                 GLuint texture = m_textures.White();
                 if (!data->layers.empty()) {
@@ -340,7 +344,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
         }
 
         auto* renderer = object->GetComponent<engine::Renderer>();
-        if (!renderer || !renderer->IsEnabled() || renderer->shadowCasting == engine::ShadowCasting::ShadowsOnly)
+        if (!renderer || !renderer->IsEnabled() ||
+            renderer->shadowCasting == engine::ShadowCasting::ShadowsOnly)
             continue;
         const auto* holder = object->GetComponent<engine::MeshHolder>();
         const engine::Mesh* mesh = holder && holder->IsEnabled() ? holder->sharedMesh.Get() : nullptr;
@@ -357,11 +362,13 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
             Color colour = Color::White();
             if (material) {
                 colour = material->color;
-                texture = m_textures.Find(material->mainTexture ? material->mainTexture->Name() : material->mainTextureName);
+                texture = m_textures.Find(material->mainTexture ? material->mainTexture->Name()
+                                                                : material->mainTextureName);
             }
             DrawObject(model, texture, colour, true);
             glDrawElements(GL_TRIANGLES, g.subMeshes[s].second, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.subMeshes[s].first) * sizeof(uint32_t)));
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(g.subMeshes[s].first) *
+                                                         sizeof(uint32_t)));
         }
     }
 
@@ -390,13 +397,15 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
         // fixed pseudo-random paths out of the emitter, each restarting when
         // its lifetime is over; their number follows the rate and lifetime.
         const float lifetime = std::max(system->startLifetime, 0.05f);
-        const int live = std::clamp(static_cast<int>(std::ceil(system->emissionRate * lifetime)), 1, kMaxSpritesPerSystem);
+        const int live =
+            std::clamp(static_cast<int>(std::ceil(system->emissionRate * lifetime)), 1, kMaxSpritesPerSystem);
         const int count = std::min(live, std::max(system->EmittedCount(), system->IsPlaying() ? 1 : 0));
         const Vec3 origin = object->GetTransform().Position();
         const float size = std::max(system->startSize, 0.01f);
         const uint32_t seed = object->Id().index * 7919u;
         for (int k = 0; k < count; ++k) {
-            const float age = std::fmod(system->Time() + lifetime * static_cast<float>(k) / static_cast<float>(live), lifetime);
+            const float age = std::fmod(
+                system->Time() + lifetime * static_cast<float>(k) / static_cast<float>(live), lifetime);
             const float t = age / lifetime;
             const float a = Hash01(seed + 3u * k) * 6.2831853f, b = Hash01(seed + 3u * k + 1) * 0.8f + 0.2f;
             const Vec3 dir(std::cos(a) * (1 - b), b, std::sin(a) * (1 - b));

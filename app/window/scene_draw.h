@@ -19,7 +19,7 @@
 namespace engine {
 class Mesh;
 class TerrainData;
-}
+}  // namespace engine
 
 namespace app {
 

@@ -1,11 +1,11 @@
 #include "app/window/ui_draw.h"
 
+#include <stb/stb_truetype.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
-
-#include <stb/stb_truetype.h>
 
 #include "engine/core/log.h"
 #include "engine/services/advert.h"
@@ -98,15 +98,17 @@ struct UiDrawer::Glyphs {
 
     float Advance(uint32_t cp) const { return chars[Slot(cp)].xadvance; }
     static int Slot(uint32_t cp) {
-        return cp >= kFirstCodepoint && cp < kFirstCodepoint + kCodepointCount ? static_cast<int>(cp) - kFirstCodepoint
-                                                                                : '?' - kFirstCodepoint;
+        return cp >= kFirstCodepoint && cp < kFirstCodepoint + kCodepointCount
+                   ? static_cast<int>(cp) - kFirstCodepoint
+                   : '?' - kFirstCodepoint;
     }
 };
 
 ScreenRect AdvertCloseRect(int width, int height) {
     const float side = std::max(44.0f, 0.08f * static_cast<float>(std::min(width, height)));
     const float margin = side * 0.4f;
-    return {{static_cast<float>(width) - margin - side, static_cast<float>(height) - margin - side}, {side, side}};
+    return {{static_cast<float>(width) - margin - side, static_cast<float>(height) - margin - side},
+            {side, side}};
 }
 
 UiDrawer::UiDrawer(engine::Log& log, gl::TextureCache& textures, const std::string& fontFile)
@@ -132,7 +134,8 @@ UiDrawer::UiDrawer(engine::Log& log, gl::TextureCache& textures, const std::stri
     std::ifstream in(fontFile, std::ios::binary);
     m_font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
-    if (m_font.empty() || !stbtt_InitFont(&info, m_font.data(), stbtt_GetFontOffsetForIndex(m_font.data(), 0))) {
+    if (m_font.empty() ||
+        !stbtt_InitFont(&info, m_font.data(), stbtt_GetFontOffsetForIndex(m_font.data(), 0))) {
         m_log.Warning("window: font '" + fontFile + "' cannot be read; texts are not drawn");
         m_font.clear();
     }
@@ -160,8 +163,8 @@ UiDrawer::Glyphs* UiDrawer::GlyphsFor(int pixelSize) {
     stbtt_pack_context pack;
     stbtt_PackBegin(&pack, alpha.data(), g->side, g->side, 0, 1, nullptr);
     stbtt_PackSetOversampling(&pack, pixelSize < 24 ? 2 : 1, 1);
-    stbtt_PackFontRange(&pack, m_font.data(), 0, static_cast<float>(pixelSize), kFirstCodepoint, kCodepointCount,
-                        g->chars);
+    stbtt_PackFontRange(&pack, m_font.data(), 0, static_cast<float>(pixelSize), kFirstCodepoint,
+                        kCodepointCount, g->chars);
     stbtt_PackEnd(&pack);
     stbtt_fontinfo info;
     stbtt_InitFont(&info, m_font.data(), stbtt_GetFontOffsetForIndex(m_font.data(), 0));
@@ -203,8 +206,8 @@ void UiDrawer::Ellipse(const ScreenRect& r, Color colour) {
     const Vec2 c = r.Center(), half = r.size * 0.5f;
     for (int i = 0; i < n; ++i) {
         const float a0 = 2 * kPi * i / n, a1 = 2 * kPi * (i + 1) / n;
-        Triangle(c, c + half * Vec2(std::cos(a0), std::sin(a0)), c + half * Vec2(std::cos(a1), std::sin(a1)), {0.5f, 0.5f},
-                 {0.5f, 0.5f}, {0.5f, 0.5f}, colour, m_textures.White());
+        Triangle(c, c + half * Vec2(std::cos(a0), std::sin(a0)), c + half * Vec2(std::cos(a1), std::sin(a1)),
+                 {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, colour, m_textures.White());
     }
 }
 
@@ -212,8 +215,8 @@ void UiDrawer::Flush() {
     if (m_vertices.empty()) return;
     glBindTexture(GL_TEXTURE_2D, m_batchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)), m_vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertices.size() * sizeof(float)),
+                 m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size() / 8));
     m_vertices.clear();
 }
@@ -236,11 +239,13 @@ void UiDrawer::Draw(engine::Runtime& runtime, int width, int height) {
     m_canvases.clear();
     for (const auto& object : runtime.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
-        if (auto* canvas = object->GetComponent<engine::Canvas>(); canvas && canvas->IsEnabled() && canvas->IsRoot())
+        if (auto* canvas = object->GetComponent<engine::Canvas>();
+            canvas && canvas->IsEnabled() && canvas->IsRoot())
             m_canvases.push_back(canvas);
     }
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                     [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(
+        m_canvases.begin(), m_canvases.end(),
+        [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
     for (engine::Canvas* canvas : m_canvases) DrawTree(canvas->GetObject());
 
     if (const auto* advert = runtime.FindService<engine::AdvertService>(); advert && advert->IsShowing())
@@ -259,9 +264,12 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
         // A button tints its image the way its state asks.
         Color tint = Color::White();
         if (const auto* button = object.GetComponent<engine::Button>(); button && button->IsEnabled()) {
-            if (!button->interactable) tint = {0.78f, 0.78f, 0.78f, 0.5f};
-            else if (button->IsPressed()) tint = {0.78f, 0.78f, 0.78f, 1};
-            else if (button->IsHovered()) tint = {0.96f, 0.96f, 0.96f, 1};
+            if (!button->interactable)
+                tint = {0.78f, 0.78f, 0.78f, 0.5f};
+            else if (button->IsPressed())
+                tint = {0.78f, 0.78f, 0.78f, 1};
+            else if (button->IsHovered())
+                tint = {0.96f, 0.96f, 0.96f, 1};
         }
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
             engine::Component& c = object.ComponentAt(i);
@@ -295,7 +303,8 @@ void UiDrawer::DrawImage(const engine::Image& image, const ScreenRect& r, Color 
             texture = m_textures.Find(tex->Name());
             if (tex->width > 0 && tex->height > 0 && sprite->rectSize.x > 0 && sprite->rectSize.y > 0) {
                 const Vec2 size(static_cast<float>(tex->width), static_cast<float>(tex->height));
-                const Vec2 lo = sprite->rectPosition / size, hi = (sprite->rectPosition + sprite->rectSize) / size;
+                const Vec2 lo = sprite->rectPosition / size,
+                           hi = (sprite->rectPosition + sprite->rectSize) / size;
                 uv = {lo.x, lo.y, hi.x, hi.y};
             }
         }
@@ -329,7 +338,8 @@ void UiDrawer::DrawImage(const engine::Image& image, const ScreenRect& r, Color 
             int n = 0;
             cuts[n++] = 0;
             const Vec2 half = r.size * 0.5f;
-            for (const Vec2 corner : {Vec2(half.x, half.y), Vec2(-half.x, half.y), Vec2(-half.x, -half.y), Vec2(half.x, -half.y)}) {
+            for (const Vec2 corner : {Vec2(half.x, half.y), Vec2(-half.x, half.y), Vec2(-half.x, -half.y),
+                                      Vec2(half.x, -half.y)}) {
                 float off = (std::atan2(corner.y, corner.x) - start) * dir;
                 off = std::fmod(off + 4 * kPi, 2 * kPi);
                 if (off > 0 && off < sweep) cuts[n++] = off;
@@ -339,7 +349,8 @@ void UiDrawer::DrawImage(const engine::Image& image, const ScreenRect& r, Color 
                 for (int k = i; k > 0 && cuts[k - 1] > cuts[k]; --k) std::swap(cuts[k - 1], cuts[k]);
             const Vec2 c = r.Center();
             for (int i = 0; i + 1 < n; ++i) {
-                const Vec2 p0 = EdgePoint(r, start + dir * cuts[i]), p1 = EdgePoint(r, start + dir * cuts[i + 1]);
+                const Vec2 p0 = EdgePoint(r, start + dir * cuts[i]),
+                           p1 = EdgePoint(r, start + dir * cuts[i + 1]);
                 Triangle(c, p0, p1, uvAt(c), uvAt(p0), uvAt(p1), colour, texture);
             }
             return;
@@ -347,8 +358,8 @@ void UiDrawer::DrawImage(const engine::Image& image, const ScreenRect& r, Color 
     }
 }
 
-void UiDrawer::DrawText(std::string_view text, int fontSize, engine::TextAlignment alignment, const ScreenRect& r,
-                        Color colour) {
+void UiDrawer::DrawText(std::string_view text, int fontSize, engine::TextAlignment alignment,
+                        const ScreenRect& r, Color colour) {
     Glyphs* g = GlyphsFor(std::max(fontSize, 1));
     if (!g || text.empty()) return;
     Decode(text, m_codepoints);
@@ -407,8 +418,12 @@ void UiDrawer::DrawText(std::string_view text, int fontSize, engine::TextAlignme
 
 void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect& r, bool hasGraphic) {
     const Color face{0.86f, 0.86f, 0.88f, 1}, dark{0.2f, 0.2f, 0.24f, 1}, accent{0.3f, 0.6f, 0.95f, 1};
-    if (const auto* button = object.GetComponent<engine::Button>(); button && button->IsEnabled() && !hasGraphic) {
-        const float k = !button->interactable ? 0.6f : button->IsPressed() ? 0.78f : button->IsHovered() ? 0.96f : 1;
+    if (const auto* button = object.GetComponent<engine::Button>();
+        button && button->IsEnabled() && !hasGraphic) {
+        const float k = !button->interactable ? 0.6f
+                        : button->IsPressed() ? 0.78f
+                        : button->IsHovered() ? 0.96f
+                                              : 1;
         Fill(r, Scale(face, k));
     }
     if (const auto* slider = object.GetComponent<engine::Slider>(); slider && slider->IsEnabled()) {
@@ -435,7 +450,8 @@ void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect&
         if (!hasGraphic) Ellipse(r, {1, 1, 1, 0.25f});
         if (engine::UiRect* handle = stick->handle.Get()) {
             const engine::SceneObject& h = handle->GetObject();
-            if (h.ActiveInHierarchy() && !h.GetComponent<engine::Graphic>()) Ellipse(handle->LastRect(), {1, 1, 1, 0.6f});
+            if (h.ActiveInHierarchy() && !h.GetComponent<engine::Graphic>())
+                Ellipse(handle->LastRect(), {1, 1, 1, 0.6f});
         }
     }
 }
@@ -449,7 +465,8 @@ void UiDrawer::DrawAdvert(int width, int height) {
     DrawText("Advertisement", big, engine::TextAlignment::Centre, panel, {0.1f, 0.1f, 0.1f, 1});
     const ScreenRect close = AdvertCloseRect(width, height);
     Fill(close, {0.9f, 0.9f, 0.9f, 1});
-    DrawText("X", static_cast<int>(close.size.y * 0.7f), engine::TextAlignment::Centre, close, {0.1f, 0.1f, 0.1f, 1});
+    DrawText("X", static_cast<int>(close.size.y * 0.7f), engine::TextAlignment::Centre, close,
+             {0.1f, 0.1f, 0.1f, 1});
 }
 
 }  // namespace app

@@ -26,7 +26,7 @@ namespace engine {
 class Canvas;
 class Image;
 class SceneObject;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -47,17 +47,19 @@ private:
     struct Glyphs;  // one baked size of the font
 
     // Batched drawing: quads and triangles, flushed when the texture changes.
-    void Triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 ua, engine::Vec2 ub, engine::Vec2 uc,
-                  engine::Color colour, GLuint texture);
+    void Triangle(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, engine::Vec2 ua, engine::Vec2 ub,
+                  engine::Vec2 uc, engine::Color colour, GLuint texture);
     void Quad(const engine::ScreenRect& r, engine::Vec4 uv, engine::Color colour, GLuint texture);
-    void Fill(const engine::ScreenRect& r, engine::Color colour) { Quad(r, {0, 0, 1, 1}, colour, m_textures.White()); }
+    void Fill(const engine::ScreenRect& r, engine::Color colour) {
+        Quad(r, {0, 0, 1, 1}, colour, m_textures.White());
+    }
     void Ellipse(const engine::ScreenRect& r, engine::Color colour);
     void Flush();
 
     void DrawTree(const engine::SceneObject& object);
     void DrawImage(const engine::Image& image, const engine::ScreenRect& r, engine::Color colour);
-    void DrawText(std::string_view text, int fontSize, engine::TextAlignment alignment, const engine::ScreenRect& r,
-                  engine::Color colour);
+    void DrawText(std::string_view text, int fontSize, engine::TextAlignment alignment,
+                  const engine::ScreenRect& r, engine::Color colour);
     void DrawControls(const engine::SceneObject& object, const engine::ScreenRect& r, bool hasGraphic);
     void DrawAdvert(int width, int height);
     Glyphs* GlyphsFor(int pixelSize);

@@ -1,6 +1,7 @@
 #include "app/window/window.h"
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <bitset>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <thread>
 #include <utility>
-
-#include <stb/stb_image_write.h>
 
 #include "app/window/gl.h"
 #include "app/window/key_map.h"
@@ -28,10 +27,14 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 // SDL mouse buttons 1..5 (left, middle, right, x1, x2) as engine buttons.
 int EngineButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return sdlButton - 1;  // x1 -> 3, x2 -> 4
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton - 1;  // x1 -> 3, x2 -> 4
     }
 }
 
@@ -55,7 +58,8 @@ struct Display {
         // Without a display SDL falls back to drivers that show nothing;
         // they count only when asked for by name (SDL_VIDEODRIVER).
         const char* driver = SDL_GetCurrentVideoDriver();
-        const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        const bool invisible =
+            driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
         if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
             SDL_SetError("no display: only the '%s' video driver is available", driver);
             return false;
@@ -95,7 +99,8 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> flipped(pixels.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * row], &pixels[static_cast<size_t>(y) * row], row);
+        std::memcpy(&flipped[static_cast<size_t>(height - 1 - y) * row],
+                    &pixels[static_cast<size_t>(y) * row], row);
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // the window has no transparency
     return stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row)) != 0;
 }
@@ -133,7 +138,9 @@ public:
         engine::AdvertService* advert = m_runtime.FindService<engine::AdvertService>();
         const bool advertShowing = advert && advert->IsShowing();
         switch (e.type) {
-            case SDL_QUIT: m_runtime.RequestQuit(); break;
+            case SDL_QUIT:
+                m_runtime.RequestQuit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) ReleaseEverything(*input);
@@ -153,7 +160,8 @@ public:
                 break;
             }
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && input) input->SetPointer(Pixel(e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID && input)
+                    input->SetPointer(Pixel(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -176,8 +184,10 @@ public:
                     m_advertPress = false;
                     break;
                 }
-                if (down) input->PointerDown(b);
-                else input->PointerUp(b);
+                if (down)
+                    input->PointerDown(b);
+                else
+                    input->PointerUp(b);
                 m_buttons[b] = down;
                 break;
             }
@@ -189,18 +199,22 @@ public:
             case SDL_FINGERUP:
                 if (input) Finger(*input, e.tfinger, advert, advertShowing);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
 private:
     engine::Vec2 Pixel(int x, int y) const {
-        return {static_cast<float>(x) * m_scale.x, static_cast<float>(m_height) - static_cast<float>(y) * m_scale.y};
+        return {static_cast<float>(x) * m_scale.x,
+                static_cast<float>(m_height) - static_cast<float>(y) * m_scale.y};
     }
 
-    void Finger(engine::Input& input, const SDL_TouchFingerEvent& f, engine::AdvertService* advert, bool advertShowing) {
+    void Finger(engine::Input& input, const SDL_TouchFingerEvent& f, engine::AdvertService* advert,
+                bool advertShowing) {
         const engine::Vec2 p(f.x * static_cast<float>(m_width), (1.0f - f.y) * static_cast<float>(m_height));
-        auto it = std::find_if(m_fingers.begin(), m_fingers.end(), [&](const auto& e) { return e.first == f.fingerId; });
+        auto it = std::find_if(m_fingers.begin(), m_fingers.end(),
+                               [&](const auto& e) { return e.first == f.fingerId; });
         if (f.type == SDL_FINGERDOWN) {
             if (advertShowing) {
                 if (AdvertCloseRect(m_width, m_height).Contains(p)) m_advertFinger = f.fingerId;
@@ -209,7 +223,9 @@ private:
             if (it != m_fingers.end()) return;
             // Engine ids are small: the lowest one no finger down now uses.
             int id = 0;
-            while (std::any_of(m_fingers.begin(), m_fingers.end(), [&](const auto& e) { return e.second == id; })) ++id;
+            while (std::any_of(m_fingers.begin(), m_fingers.end(),
+                               [&](const auto& e) { return e.second == id; }))
+                ++id;
             m_fingers.emplace_back(f.fingerId, id);
             input.TouchDown(id, p);
             return;
@@ -244,7 +260,7 @@ private:
 
     engine::Runtime& m_runtime;
     SDL_Window* m_window;
-    int m_width = 1, m_height = 1;  // drawable pixels
+    int m_width = 1, m_height = 1;              // drawable pixels
     int m_windowWidth = 0, m_windowHeight = 0;  // window coordinates, as of the last size event
     engine::Vec2 m_scale{1};
     std::bitset<engine::kKeyCount> m_keys;
@@ -309,8 +325,10 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
     }
     // Vsync where the driver gives it (adaptive first); a sleep caps the rate otherwise.
     bool vsync = false;
-    if (options.paced) vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
-    else SDL_GL_SetSwapInterval(0);
+    if (options.paced)
+        vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    else
+        SDL_GL_SetSwapInterval(0);
     SDL_DisplayMode mode;
     const int refresh =
         SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -381,13 +399,15 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
             if (spent < minFrame)
                 std::this_thread::sleep_for(std::chrono::duration<double>(minFrame - spent));
         }
-        if (!options.screenshotPath.empty() && !screenshotDone) log.Warning("window: no frame ran, no screenshot");
+        if (!options.screenshotPath.empty() && !screenshotDone)
+            log.Warning("window: no frame ran, no screenshot");
         if (options.reportFrameTimes) {
-            std::printf("frame times over %zu frames (%dx%d, vsync %s, %s): work median %.3f ms, p95 %.3f ms; "
-                        "interval median %.3f ms\n",
-                        work.size(), feed.Width(), feed.Height(), vsync ? "on" : "off",
-                        options.paced ? "paced" : "unpaced", Median(work) * 1e3, Percentile(work, 0.95) * 1e3,
-                        Median(intervals) * 1e3);
+            std::printf(
+                "frame times over %zu frames (%dx%d, vsync %s, %s): work median %.3f ms, p95 %.3f ms; "
+                "interval median %.3f ms\n",
+                work.size(), feed.Width(), feed.Height(), vsync ? "on" : "off",
+                options.paced ? "paced" : "unpaced", Median(work) * 1e3, Percentile(work, 0.95) * 1e3,
+                Median(intervals) * 1e3);
         }
     }
     return 0;

@@ -2,7 +2,6 @@
 // (read back from its screenshot) and what a click through SDL's event
 // queue does. Skipped where xvfb-run is not installed.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +48,8 @@ private:
 };
 
 bool Near(Rgb a, Rgb b, int tolerance = 3) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string Show(Rgb c) {
@@ -79,14 +79,17 @@ protected:
         if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
         // The executable sits in the build tree next to the tests' folder.
         const char* given = std::getenv("SHOOTER_EXE");
-        m_shooter = given ? fs::path(given) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "shooter";
+        m_shooter = given
+                        ? fs::path(given)
+                        : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "shooter";
         ASSERT_TRUE(fs::exists(m_shooter)) << m_shooter;
         const RunResult probe = Run("--has-window");
         if (probe.output.find("built without a window") != std::string::npos)
             GTEST_SKIP() << "the executable was built without its window";
         ASSERT_EQ(probe.exitCode, 0) << "no window opens under xvfb-run: " << probe.output;
-        m_png = (fs::temp_directory_path() / ("window_test_" + std::to_string(getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
+        m_png = (fs::temp_directory_path() /
+                 ("window_test_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
                     .string();
     }
     void TearDown() override {
@@ -102,12 +105,13 @@ protected:
         // so they cannot be suppressed by name): the window's process runs
         // without leak detection, with every other check left on.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        const std::string asanOptions =
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
         const std::string command = "xvfb-run -a -n " + std::to_string(display) +
                                     " -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
                                     asanOptions + "' '" + m_shooter.string() + "' " + args +
-                                    " --assets '" SHOOTER_TEST_DATA_DIR "/window' --size " + std::to_string(kWidth) +
-                                    "x" + std::to_string(kHeight) + " 2>&1";
+                                    " --assets '" SHOOTER_TEST_DATA_DIR "/window' --size " +
+                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " 2>&1";
         RunResult result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -149,7 +153,8 @@ TEST_F(WindowTest, ScreenshotShowsTheSceneThroughTheCameraAndTheUiOnTop) {
     // shadows-only cube: both read as the background left of the red cube.
     const Rgb background = shot.At(5, 180);
     EXPECT_TRUE(Near(shot.At(600, 30), background)) << Show(shot.At(600, 30));
-    EXPECT_TRUE(Near(shot.At(133, 180), background)) << "shadows-only cube drawn: " << Show(shot.At(133, 180));
+    EXPECT_TRUE(Near(shot.At(133, 180), background))
+        << "shadows-only cube drawn: " << Show(shot.At(133, 180));
 
     // The lit red cube in the middle of the camera's view.
     const Rgb cube = shot.At(kWidth / 2, kHeight / 2);
@@ -188,7 +193,8 @@ TEST_F(WindowTest, ClickOnTheButtonLoadsTheSecondScene) {
     EXPECT_NE(run.output.find("scene at exit: 1 (Second)"), std::string::npos) << run.output;
     Screenshot shot(m_png);
     ASSERT_TRUE(shot.Loaded());
-    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {255, 0, 255})) << Show(shot.At(kWidth / 2, kHeight / 2));
+    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {255, 0, 255}))
+        << Show(shot.At(kWidth / 2, kHeight / 2));
 
     // A click beside the button leaves the first scene in place.
     const RunResult miss = Run("--frames 8 --click 400,320@3");
@@ -204,12 +210,14 @@ TEST_F(WindowTest, AdvertCoversTheScreenAndItsCloseButtonTakesTheClick) {
         Screenshot shot(m_png);
         ASSERT_TRUE(shot.Loaded());
         EXPECT_TRUE(Near(shot.At(60, 40), {18, 18, 23})) << "panel not covered: " << Show(shot.At(60, 40));
-        EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2 + 60), {242, 191, 51})) << Show(shot.At(kWidth / 2, kHeight / 2 + 60));
+        EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2 + 60), {242, 191, 51}))
+            << Show(shot.At(kWidth / 2, kHeight / 2 + 60));
     }
 
     // The close button sits over the scene's "Next" button: the click closes
     // the advert and does not reach the button under it.
-    const RunResult closed = Run("--screenshot '" + m_png + "' --frames 25 --click 320,30@15 --click 600,320@20");
+    const RunResult closed =
+        Run("--screenshot '" + m_png + "' --frames 25 --click 320,30@15 --click 600,320@20");
     ASSERT_EQ(closed.exitCode, 0) << closed.output;
     EXPECT_NE(closed.output.find("scene at exit: 0 (First)"), std::string::npos) << closed.output;
     Screenshot shot(m_png);
