@@ -1,33 +1,108 @@
-// The game executable. Until the game's scenes exist it runs a small
-// built-in demo scene headless.
+// The game executable: loads the project's scene data and plays it, in a
+// window where a display can be opened, otherwise headless with the
+// autopilot (or an input script). It also checks the scene data.
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 
-#include "app/demo_scene.h"
+#include "app/play/headless.h"
+#include "app/play/session.h"
 #include "engine/assets/asset_database.h"
-#include "engine/core/runtime.h"
+#ifdef SHOOTER_WITH_WINDOW
+#include "app/window/window.h"
+#endif
 
 int main(int argc, char** argv) {
-    bool headless = false;
-    int frames = 600;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--headless") headless = true;
-        else if (a == "--has-window") return 1;  // no window yet
-        else if (a == "--check-assets") {
-            const auto errors = engine::AssetDatabase(SHOOTER_ASSETS_DIR).Check();
-            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            std::printf("asset check: %zu error(s)\n", errors.size());
-            return errors.empty() ? 0 : 1;
-        } else if (a == "--frames" && i + 1 < argc) frames = std::stoi(argv[++i]);
-        else {
-            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+    CLI::App cli("The zombie shooter: plays the game, headless or in a window.");
+    app::HeadlessOptions play;
+    bool headless = false, checkAssets = false, hasWindow = false;
+    cli.add_flag("--headless", headless, "run without a window: the autopilot (or --script) plays");
+    cli.add_flag("--check-assets", checkAssets, "load every scene, template and asset and report every error");
+    cli.add_flag("--has-window", hasWindow, "exit 0 when a window can be opened here, 1 otherwise");
+    cli.add_option("--assets", play.session.assets, "the assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", play.session.startScene, "the scene to start in (0 is the menu)");
+    cli.add_option("--seed", play.session.seed, "seed of the random source");
+    cli.add_option("--log", play.session.logFile, "also write the engine log to this file");
+    cli.add_flag("--echo-log", play.session.echoLog, "print the engine log to standard error");
+    cli.add_option("--fps", play.fps, "headless: frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
+    cli.add_flag("--realtime", play.realClock, "headless: pace frames by the real clock");
+    cli.add_option("--time-limit", play.timeLimit, "headless: stop after this many seconds of game time");
+    cli.add_option("--frames", play.frames, "stop after this many frames");
+    cli.add_option("--script", play.script, "headless: replay this input script instead of the autopilot");
+    cli.add_option("--record", play.record, "headless: write the autopilot's input as a script");
+    cli.add_flag("--quiet", play.quiet, "headless: no event lines, only the summary");
+#ifdef SHOOTER_WITH_WINDOW
+    app::WindowOptions window;
+    std::vector<std::string> clicks, resizes;
+    std::string size;
+    cli.add_option("--screenshot", window.screenshotPath, "window: write the last frame as a PNG");
+    cli.add_option("--click", clicks, "window: a scripted click X,Y@FRAME (pixels from the bottom-left)");
+    cli.add_option("--resize", resizes, "window: a scripted resize WxH@FRAME");
+    cli.add_option("--size", size, "window: its size WxH");
+    cli.add_flag("--report-frame-times", window.reportFrameTimes, "window: print frame times at exit");
+    cli.add_flag("--unpaced", [&](int64_t) { window.paced = false; }, "window: neither vsync nor a frame cap");
+#endif
+    CLI11_PARSE(cli, argc, argv);
+
+    if (hasWindow) {
+#ifdef SHOOTER_WITH_WINDOW
+        return app::WindowAvailable() ? 0 : 1;
+#else
+        return 1;
+#endif
+    }
+    if (checkAssets) {
+        const auto errors = engine::AssetDatabase(play.session.assets).Check();
+        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        std::printf("asset check: %zu error(s)\n", errors.size());
+        return errors.empty() ? 0 : 1;
+    }
+
+#ifdef SHOOTER_WITH_WINDOW
+    for (const auto& c : clicks) {
+        app::ScriptedClick click;
+        if (!app::ParseClick(c, click)) {
+            std::fprintf(stderr, "--click wants X,Y@FRAME, not '%s'\n", c.c_str());
             return 2;
         }
+        window.clicks.push_back(click);
     }
-    (void)headless;
-    std::puts("The game's scenes are not built yet: running the built-in demo scene headless.");
-    engine::Runtime runtime;
-    return app::RunDemo(runtime, frames);
+    for (const auto& r : resizes) {
+        app::ScriptedResize resize;
+        if (!app::ParseResize(r, resize)) {
+            std::fprintf(stderr, "--resize wants WIDTHxHEIGHT@FRAME, not '%s'\n", r.c_str());
+            return 2;
+        }
+        window.resizes.push_back(resize);
+    }
+    if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 ||
+                          window.width < 1 || window.height < 1)) {
+        std::fprintf(stderr, "--size wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
+        return 2;
+    }
+    const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() || !window.resizes.empty();
+    if (!headless && app::WindowAvailable()) {
+        app::GameSession session(play.session);
+        std::string error;
+        if (!session.Start(error)) {
+            std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
+            return 2;
+        }
+        window.assetsFolder = play.session.assets;
+        window.frames = static_cast<int>(play.frames);
+        const std::optional<int> result = app::RunWindow(session.Runtime(), window);
+        if (result) {
+            engine::Runtime& rt = session.Runtime();
+            std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
+            return *result;
+        }
+    }
+    if (windowOnly) {
+        std::fprintf(stderr, "--screenshot, --click and --resize need a window, and none can be opened\n");
+        return 2;
+    }
+    if (!headless) std::puts("No display can be opened: running headless.");
+#endif
+    return app::RunHeadless(play);
 }

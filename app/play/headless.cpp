@@ -54,7 +54,8 @@ int RunHeadless(const HeadlessOptions& options) {
     const float dt = 1.0f / std::max(1.0f, options.fps);
     const auto wallStart = std::chrono::steady_clock::now();
     double wonAt = -1;
-    while (!rt.QuitRequested() && rt.GetTime().gameTime < options.timeLimit) {
+    while (!rt.QuitRequested() && rt.GetTime().gameTime < options.timeLimit &&
+           (options.frames <= 0 || static_cast<long>(rt.GetTime().frameCount) < options.frames)) {
         const double now = rt.GetTime().unscaledTime;
         if (script) {
             script->Feed(input, now);
@@ -76,6 +77,7 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     reporter.PrintSummary(wall);
+    std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
     return reporter.Summary().won ? 0 : 1;
 }
 

@@ -17,6 +17,7 @@ struct HeadlessOptions {
     std::string script;          // replay this input script instead of the autopilot
     std::string record;          // write the input that was fed as a script
     bool quiet = false;          // no event lines
+    long frames = 0;             // stop after this many frames (0: no limit)
 };
 
 // Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.

@@ -82,9 +82,9 @@ void Reporter::Watch(engine::Runtime& rt) {
 }
 
 void Reporter::PrintSummary(double wallSeconds) const {
-    if (!m_out) return;
+    if (!m_summaryOut) return;
     const PlaySummary& s = m_summary;
-    std::fprintf(m_out,
+    std::fprintf(m_summaryOut,
                  "summary: %s after %.1f s of game time (%llu frames, %.2f s of wall time): %d kills, %d zombies "
                  "alive, health %s, %d advert(s)\n",
                  s.won ? "won" : (s.lost ? "lost" : "not finished"), s.gameTime,

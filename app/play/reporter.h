@@ -25,7 +25,8 @@ struct PlaySummary {
 
 class Reporter {
 public:
-    explicit Reporter(std::FILE* out) : m_out(out) {}
+    // Event lines go to `events` (may be null), the summary to `summary`.
+    explicit Reporter(std::FILE* events, std::FILE* summary = stdout) : m_out(events), m_summaryOut(summary) {}
     // Looks at the runtime after a frame and reports what changed.
     void Watch(engine::Runtime& rt);
     const PlaySummary& Summary() const { return m_summary; }
@@ -34,6 +35,7 @@ public:
 private:
     void Line(const engine::Runtime& rt, const std::string& what);
     std::FILE* m_out;
+    std::FILE* m_summaryOut;
     PlaySummary m_summary;
     int m_scene = -1;
     std::set<uint64_t> m_targets;  // ids of the shootable targets seen alive

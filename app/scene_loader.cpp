@@ -1,0 +1,22 @@
+#include "app/scene_loader.h"
+
+#include "engine/core/runtime.h"
+
+namespace app {
+
+void SceneLoader::Load() {
+    if (sceneName.empty())
+        GetRuntime().LoadScene(sceneIndex);
+    else
+        GetRuntime().LoadScene(sceneName);
+}
+
+void SceneLoader::Describe(engine::ClassBuilder<SceneLoader>& c) {
+    c.Name("SceneLoader");
+    c.Field("sceneIndex", &SceneLoader::sceneIndex).Field("sceneName", &SceneLoader::sceneName);
+    c.Operation("Load", &SceneLoader::Load);
+}
+
+}  // namespace app
+
+ENGINE_REGISTER_CLASS(app::SceneLoader);

@@ -1,0 +1,112 @@
+#include "app/window/gl.h"
+
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace app::gl {
+namespace {
+
+GLuint Compile(GLenum kind, const char* source, engine::Log& log) {
+    const GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetShaderInfoLog(s, sizeof text, nullptr, text);
+        log.Error(std::string("window: shader does not compile: ") + text);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+GLuint MakeProgram(const char* vertexSource, const char* fragmentSource, engine::Log& log) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, log);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, log);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return 0;
+    }
+    const GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char text[1024] = {};
+        glGetProgramInfoLog(p, sizeof text, nullptr, text);
+        log.Error(std::string("window: shader program does not link: ") + text);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
+TextureCache::TextureCache(std::string assetsFolder, engine::Log& log)
+    : m_folder(std::move(assetsFolder)), m_log(log) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    m_white = MakeTexture(1, 1, white);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, t] : m_byName)
+        if (t != m_white) glDeleteTextures(1, &t);
+    glDeleteTextures(1, &m_white);
+}
+
+GLuint TextureCache::Find(const std::string& name) {
+    if (name.empty()) return m_white;
+    if (auto it = m_byName.find(name); it != m_byName.end()) return it->second;
+    GLuint t = m_white;
+    namespace fs = std::filesystem;
+    const bool safe = name.find("..") == std::string::npos && !fs::path(name).is_absolute();
+    for (const char* ext : {".png", ".jpg", ".tga"}) {
+        if (!safe) break;
+        const fs::path file = fs::path(m_folder) / "textures" / (name + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        int w = 0, h = 0, n = 0;
+        // GL's first row is the bottom one, which is how UV (0, 0) reads.
+        stbi_set_flip_vertically_on_load(1);
+        unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+        if (!pixels) {
+            m_log.Warning("window: texture file '" + file.string() +
+                          "' cannot be read: " + stbi_failure_reason());
+            break;
+        }
+        t = MakeTexture(w, h, pixels);
+        stbi_image_free(pixels);
+        break;
+    }
+    if (t == m_white)
+        m_log.Info("window: texture '" + name + "' has no image file; drawn in its colour only");
+    m_byName.emplace(name, t);
+    return t;
+}
+
+}  // namespace app::gl

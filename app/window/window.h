@@ -1,0 +1,63 @@
+// The desktop window: opens an SDL2 window with an OpenGL 3.3 core
+// context, feeds the runtime's Input service from the mouse, touches and
+// keyboard, steps the runtime on the real clock and draws each frame after
+// Step returns (scene through the main camera, then the UI in screen
+// pixels, then the advert overlay while one is shown).
+// The runtime must already carry the standard services and a loaded scene.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/runtime.h"
+
+namespace app {
+
+// A primary-button click fed through the window's own event queue:
+// pressed before frame `frame` is stepped (frames count from 1) and
+// released before the next one. Position in pixels, y up from the bottom.
+struct ScriptedClick {
+    float x = 0, y = 0;
+    int frame = 1;
+};
+
+// A window resize asked of SDL before frame `frame` is stepped, as a user's
+// drag of the window's border would; the size change arrives as an event.
+struct ScriptedResize {
+    int width = 1, height = 1;
+    int frame = 1;
+};
+
+struct WindowOptions {
+    int width = 1280, height = 720;
+    // Where textures are looked up by name (textures/<name>.png).
+    std::string assetsFolder;
+    // Stop after this many frames (0: run until quit).
+    int frames = 0;
+    // When set, the last frame's image is written here as a PNG.
+    std::string screenshotPath;
+    std::vector<ScriptedClick> clicks;
+    std::vector<ScriptedResize> resizes;
+    // Print median and 95th-percentile frame times at exit.
+    bool reportFrameTimes = false;
+    // Off: neither vsync nor the sleep-based frame cap (for measuring).
+    bool paced = true;
+};
+
+// Parses "X,Y@FRAME"; false when the text is not of that form.
+bool ParseClick(const std::string& text, ScriptedClick& out);
+
+// Parses "WxH@FRAME"; false when the text is not of that form.
+bool ParseResize(const std::string& text, ScriptedResize& out);
+
+// Whether a window with an OpenGL 3.3 core context can be opened here.
+bool WindowAvailable();
+
+// Opens the window and runs frames until a quit is requested or
+// options.frames have run: 0 when all went well, 1 when drawing could not
+// be set up or the screenshot failed. Nothing (and nothing stepped) when
+// no window can be opened here, so that the caller can run headless.
+std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& options);
+
+}  // namespace app

@@ -1,0 +1,228 @@
+// The executable in its window, under a virtual X server: what it draws
+// (read back from its screenshot) and what a click through SDL's event
+// queue does. Skipped where xvfb-run is not installed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A decoded screenshot, read in the engine's screen pixels (y up).
+class Screenshot {
+public:
+    explicit Screenshot(const std::string& file) {
+        m_pixels = stbi_load(file.c_str(), &m_width, &m_height, &m_channels, 3);
+    }
+    ~Screenshot() { stbi_image_free(m_pixels); }
+    Screenshot(const Screenshot&) = delete;
+    Screenshot& operator=(const Screenshot&) = delete;
+
+    bool Loaded() const { return m_pixels != nullptr; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    Rgb At(int x, int yUp) const {
+        const unsigned char* p = m_pixels + ((m_height - 1 - yUp) * m_width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+
+private:
+    unsigned char* m_pixels = nullptr;
+    int m_width = 0, m_height = 0, m_channels = 0;
+};
+
+bool Near(Rgb a, Rgb b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+        // The executable sits in the build tree next to the tests' folder.
+        const char* given = std::getenv("SHOOTER_EXE");
+        m_shooter = given
+                        ? fs::path(given)
+                        : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "shooter";
+        ASSERT_TRUE(fs::exists(m_shooter)) << m_shooter;
+        const RunResult probe = Run("--has-window");
+        if (probe.output.find("built without a window") != std::string::npos)
+            GTEST_SKIP() << "the executable was built without its window";
+        ASSERT_EQ(probe.exitCode, 0) << "no window opens under xvfb-run: " << probe.output;
+        m_png = (fs::temp_directory_path() /
+                 ("window_test_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png"))
+                    .string();
+    }
+    void TearDown() override {
+        if (!m_png.empty()) fs::remove(m_png);
+    }
+
+    // Runs the executable on its own virtual display with the test scenes.
+    RunResult Run(const std::string& args) {
+        // Each run asks for its own display number so that parallel tests do not collide.
+        const int display = 200 + static_cast<int>(getpid() % 3000);
+        // Under the sanitizers the X, D-Bus and GL driver libraries leak at
+        // exit (outside this code base, some from modules already unloaded,
+        // so they cannot be suppressed by name): the window's process runs
+        // without leak detection, with every other check left on.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanOptions =
+            std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        const std::string command = "xvfb-run -a -n " + std::to_string(display) +
+                                    " -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
+                                    asanOptions + "' '" + m_shooter.string() + "' " + args +
+                                    " --assets '" SHOOTER_TEST_DATA_DIR "/window' --size " +
+                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " 2>&1";
+        RunResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        std::array<char, 512> buffer;
+        while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+        const int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    fs::path m_shooter;
+    std::string m_png;
+};
+
+TEST_F(WindowTest, ScreenshotShowsTheSceneThroughTheCameraAndTheUiOnTop) {
+    const RunResult run = Run("--screenshot '" + m_png + "' --frames 5");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded()) << run.output;
+    ASSERT_EQ(shot.Width(), kWidth);
+    ASSERT_EQ(shot.Height(), kHeight);
+
+    // UI rectangles laid out by their anchors on this screen size, in their own colours.
+    struct Spot {
+        const char* what;
+        int x, y;
+        Rgb colour;
+    };
+    const Spot spots[] = {
+        {"blue panel at the bottom-left", 60, 40, {0, 0, 255}},
+        {"filled half of the green bar", 480, 30, {0, 255, 0}},
+        {"orange button at the top-right, off its label", 515, 295, {255, 128, 0}},
+        {"black caption at the top-left, off its text", 14, 346, {0, 0, 0}},
+    };
+    for (const Spot& s : spots)
+        EXPECT_TRUE(Near(shot.At(s.x, s.y), s.colour)) << s.what << ": " << Show(shot.At(s.x, s.y));
+
+    // The unfilled half of the bar shows what is behind it, as does the
+    // shadows-only cube: both read as the background left of the red cube.
+    const Rgb background = shot.At(5, 180);
+    EXPECT_TRUE(Near(shot.At(600, 30), background)) << Show(shot.At(600, 30));
+    EXPECT_TRUE(Near(shot.At(133, 180), background))
+        << "shadows-only cube drawn: " << Show(shot.At(133, 180));
+
+    // The lit red cube in the middle of the camera's view.
+    const Rgb cube = shot.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(cube.r, 120) << Show(cube);
+    EXPECT_LT(cube.g, 30) << Show(cube);
+    EXPECT_LT(cube.b, 30) << Show(cube);
+
+    // The caption's white text stands on its black rectangle (x 10..250, y 300..350).
+    int white = 0, black = 0;
+    for (int y = 302; y < 348; ++y)
+        for (int x = 12; x < 248; ++x) {
+            const Rgb c = shot.At(x, y);
+            white += Near(c, {255, 255, 255}, 10);
+            black += Near(c, {0, 0, 0}, 10);
+        }
+    EXPECT_GT(white, 200) << "no text drawn";
+    EXPECT_GT(black, 5000);
+}
+
+TEST_F(WindowTest, ResizedWindowLaysTheUiOutAgainByItsAnchors) {
+    const RunResult run = Run("--screenshot '" + m_png + "' --frames 8 --resize 800x450@3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded());
+    ASSERT_EQ(shot.Width(), 800);
+    ASSERT_EQ(shot.Height(), 450);
+    // The panel keeps to the bottom-left corner, the button to the new top-right one.
+    EXPECT_TRUE(Near(shot.At(60, 40), {0, 0, 255})) << Show(shot.At(60, 40));
+    EXPECT_TRUE(Near(shot.At(800 - 125, 450 - 65), {255, 128, 0})) << Show(shot.At(800 - 125, 450 - 65));
+}
+
+TEST_F(WindowTest, ClickOnTheButtonLoadsTheSecondScene) {
+    // Pressed at frame 3, released at frame 4, over the button's centre.
+    const RunResult run = Run("--screenshot '" + m_png + "' --frames 8 --click 570,320@3");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("scene at exit: 1 (Second)"), std::string::npos) << run.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2), {255, 0, 255}))
+        << Show(shot.At(kWidth / 2, kHeight / 2));
+
+    // A click beside the button leaves the first scene in place.
+    const RunResult miss = Run("--frames 8 --click 400,320@3");
+    ASSERT_EQ(miss.exitCode, 0) << miss.output;
+    EXPECT_NE(miss.output.find("scene at exit: 0 (First)"), std::string::npos) << miss.output;
+}
+
+TEST_F(WindowTest, AdvertCoversTheScreenAndItsCloseButtonTakesTheClick) {
+    // The advert button (bottom centre) shows the advert once it has loaded (0.1 s).
+    const RunResult shown = Run("--screenshot '" + m_png + "' --frames 20 --click 320,30@15");
+    ASSERT_EQ(shown.exitCode, 0) << shown.output;
+    {
+        Screenshot shot(m_png);
+        ASSERT_TRUE(shot.Loaded());
+        EXPECT_TRUE(Near(shot.At(60, 40), {18, 18, 23})) << "panel not covered: " << Show(shot.At(60, 40));
+        EXPECT_TRUE(Near(shot.At(kWidth / 2, kHeight / 2 + 60), {242, 191, 51}))
+            << Show(shot.At(kWidth / 2, kHeight / 2 + 60));
+    }
+
+    // The close button sits over the scene's "Next" button: the click closes
+    // the advert and does not reach the button under it.
+    const RunResult closed =
+        Run("--screenshot '" + m_png + "' --frames 25 --click 320,30@15 --click 600,320@20");
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    EXPECT_NE(closed.output.find("scene at exit: 0 (First)"), std::string::npos) << closed.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded());
+    EXPECT_TRUE(Near(shot.At(60, 40), {0, 0, 255})) << "advert still shown: " << Show(shot.At(60, 40));
+}
+
+}  // namespace
