@@ -69,7 +69,6 @@ int RunHeadless(const HeadlessOptions& options) {
         // A won game runs on a little so the advert and the panel settle, then ends.
         if (reporter.Summary().won && wonAt < 0) wonAt = rt.GetTime().unscaledTime;
         if (wonAt >= 0 && rt.GetTime().unscaledTime - wonAt > 1.0) break;
-        if (script && script->Finished() && reporter.Summary().lost) break;
         if (options.realClock) {
             const auto due = wallStart + std::chrono::duration<double>(rt.GetTime().unscaledTime);
             std::this_thread::sleep_until(due);

@@ -1,0 +1,175 @@
+// The game's typical roads, on the real scenes: the menu's Play button, the
+// joystick walking the player, the fire button killing a zombie whose group
+// refills, a zombie draining the bar to game over, and the bomb road to the
+// win panel; and a control layout saved in the menu moving the level's controls.
+#include <gtest/gtest.h>
+
+#include "app/play/reporter.h"
+#include "app/play/session.h"
+#include "engine/input/input.h"
+#include "engine/services/advert.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_rect.h"
+#include "game/gun/target_damage.h"
+#include "game/objective/gun_rotate.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class RoadTest : public ::testing::Test {
+protected:
+    void Start(int scene) {
+        app::SessionOptions options;
+        options.startScene = scene;
+        session = std::make_unique<app::GameSession>(options);
+        std::string error;
+        ASSERT_TRUE(session->Start(error)) << error;
+        rt = &session->Runtime();
+        input = &rt->GetService<engine::Input>();
+        Step(3);  // lay the controls out
+    }
+    void Step(int frames = 1) { rt->Steps(frames, 1.0f / 60.0f); }
+    void Simulate(float seconds) { rt->Simulate(seconds); }
+    engine::SceneObject& Find(std::string_view name) {
+        engine::SceneObject* o = rt->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    Vec2 CentreOf(std::string_view name) { return Find(name).GetComponent<engine::UiRect>()->Rect().Center(); }
+    // The mouse over a control: press one frame, release the next.
+    void Tap(std::string_view name) {
+        input->SetPointer(CentreOf(name));
+        input->PointerDown(0);
+        Step();
+        input->PointerUp(0);
+        Step();
+    }
+    engine::SceneObject& Player() { return *rt->FindObjectWithTag("Player"); }
+    void Teleport(engine::SceneObject& o, Vec3 p) { o.GetTransform().SetPosition(p); }
+    int GroupSize(std::string_view group) { return static_cast<int>(Find(group).GetTransform().ChildCount()); }
+
+    std::unique_ptr<app::GameSession> session;
+    engine::Runtime* rt = nullptr;
+    engine::Input* input = nullptr;
+};
+
+TEST_F(RoadTest, PlayLoadsTheLevel) {
+    Start(0);
+    EXPECT_EQ(rt->Scenes().CurrentIndex(), 0);
+    Tap("PlayButton");
+    EXPECT_EQ(rt->Scenes().CurrentIndex(), 1);
+    EXPECT_NE(rt->FindObjectWithTag("Player"), nullptr);
+}
+
+TEST_F(RoadTest, AThumbOnTheJoystickWalksThePlayer) {
+    Start(1);
+    const Vec3 start = Player().GetTransform().Position();
+    const engine::ScreenRect stick = Find("Joystick").GetComponent<engine::UiRect>()->Rect();
+    // The stick pulled to its lower edge walks along the camera's forward.
+    input->TouchDown(0, stick.Center());
+    Step();
+    input->TouchMove(0, stick.Center() - Vec2(0, stick.size.y * 0.5f));
+    Simulate(2.0f);
+    const Vec3 end = Player().GetTransform().Position();
+    EXPECT_GT(end.z - start.z, 3.0f);
+    input->TouchUp(0);
+    Simulate(1.0f);
+    EXPECT_NEAR(Player().GetTransform().Position().z, end.z + 0.0f, 1.0f);  // stops once released
+}
+
+TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {
+    Start(1);
+    Simulate(1.0f);  // the groups fill up
+    const int before = GroupSize("ZombieGroupA");
+    ASSERT_GE(before, 10);
+    // One of the group's zombies, ten metres in front of the gun.
+    engine::SceneObject& zombie = Find("ZombieGroupA").GetTransform().Child(0).GetObject();
+    engine::Ref<engine::SceneObject> ref(zombie);
+    Vec3 p = Player().GetTransform().Position() + Vec3(0, 0, 10);
+    Teleport(zombie, p);
+    zombie.GetComponent<TargetDamage>()->health = 50;
+    Step();
+    Teleport(zombie, p);
+    Tap("FireButton");
+    Teleport(zombie, p);
+    Tap("FireButton");
+    EXPECT_LE(zombie.GetComponent<TargetDamage>()->health, 0);
+    Simulate(1.2f);
+    EXPECT_FALSE(ref);  // destroyed a second after its health ran out
+    Simulate(0.5f);
+    EXPECT_GE(GroupSize("ZombieGroupA"), 10);
+}
+
+TEST_F(RoadTest, AZombieLeftInContactDrainsTheBarToGameOverWithAnAdvert) {
+    Start(1);
+    Simulate(1.5f);  // the advert has loaded
+    auto& bar = *Find("HealthBar").GetComponent<engine::Image>();
+    bar.SetFillAmount(0.002f);
+    engine::SceneObject& zombie = Find("ZombieGroupA").GetTransform().Child(0).GetObject();
+    for (int i = 0; i < 60 && !Find("GameOverPanel").ActiveSelf(); ++i) {
+        Teleport(zombie, Player().GetTransform().Position());
+        Step();
+    }
+    EXPECT_EQ(bar.FillAmount(), 0.0f);
+    EXPECT_TRUE(Find("GameOverPanel").ActiveSelf());
+    EXPECT_EQ(bar.color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(rt->GetService<engine::AdvertService>().ShowCount(), 1);
+}
+
+TEST_F(RoadTest, TheBombRoadEndsOnTheWinPanelFourSecondsLater) {
+    Start(1);
+    Simulate(1.5f);
+    engine::SceneObject& bomb = Find("BombPickup");
+    // Walk into the pick-up, then stand by the machine.
+    Teleport(Player(), bomb.GetTransform().Position() + Vec3(0, 0, -1.5f));
+    const engine::ScreenRect stick = Find("Joystick").GetComponent<engine::UiRect>()->Rect();
+    input->TouchDown(0, stick.Center());
+    Step();
+    input->TouchMove(0, stick.Center() - Vec2(0, stick.size.y * 0.5f));
+    for (int i = 0; i < 120 && !bomb.GetComponent<GunRotate>()->bomb; ++i) Step();
+    input->TouchUp(0);
+    ASSERT_TRUE(bomb.GetComponent<GunRotate>()->bomb);
+    Teleport(Player(), Find("MachineZone").GetTransform().Position() - Vec3(0, 1.5f, 0));
+    Step(5);
+    ASSERT_TRUE(Find("BombButton").ActiveInHierarchy());
+    Tap("BombButton");
+    EXPECT_FALSE(Find("SpawnMachine").ActiveSelf());
+    EXPECT_TRUE(Find("Explosion").ActiveSelf());
+    Simulate(3.8f);
+    EXPECT_FALSE(Find("WinPanel").ActiveSelf());
+    Simulate(0.3f);
+    EXPECT_TRUE(Find("WinPanel").ActiveSelf());
+    EXPECT_EQ(rt->GetService<engine::AdvertService>().ShowCount(), 1);
+}
+
+TEST_F(RoadTest, ALayoutSavedInTheMenuMovesTheLevelsControls) {
+    Start(0);
+    Tap("SettingsButton");
+    Tap("ControlsTab");
+    Tap("CustomizeButton");
+    ASSERT_TRUE(Find("LayoutWindow").ActiveSelf());
+    // Drag the fire button's copy to (300, 300).
+    input->SetPointer(CentreOf("LayoutFire"));
+    input->PointerDown(0);
+    Step();
+    input->SetPointer({300, 300});
+    Step(2);
+    input->PointerUp(0);
+    Step();
+    Tap("SaveButton");
+    Tap("LayoutBack");
+    Tap("SettingsBack");
+    Tap("PlayButton");
+    ASSERT_EQ(rt->Scenes().CurrentIndex(), 1);
+    Step(2);
+    const Vec3 fire = Find("FireButton").GetTransform().Position();
+    EXPECT_NEAR(fire.x, 300, 0.5);
+    EXPECT_NEAR(fire.y, 300, 0.5);
+    // The bomb button keeps its place: its slot is not used in the level.
+    const Vec3 bomb = Find("BombButton").GetTransform().Position();
+    EXPECT_GT(glm::distance(Vec2(bomb.x, bomb.y), Vec2(300, 300)), 50.0f);
+}
+
+}  // namespace
