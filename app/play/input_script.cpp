@@ -1,6 +1,7 @@
 #include "app/play/input_script.h"
 
 #include <algorithm>
+#include <charconv>
 #include <sstream>
 
 #include "engine/input/key.h"
@@ -95,7 +96,10 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
-    std::string s = engine::FormatFloat(static_cast<float>(e.time));
+    // Times keep every digit of the clock, so a replay feeds each event in the same frame.
+    char time[32];
+    const auto end = std::to_chars(time, time + sizeof time, e.time).ptr;
+    std::string s(time, end);
     const char* name = "quit";
     for (const auto& v : kVerbs)
         if (v.verb == e.verb) name = v.name;
