@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
+#include "frame_stats.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/character_motor.h"
@@ -144,15 +145,11 @@ Result Run(int n, int frames, int warmup) {
         frame();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
-    double sum = 0;
-    for (double t : times) sum += t;
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    auto rank = [&](double q) { return sorted[std::min(sorted.size() - 1, static_cast<size_t>(std::ceil(q * sorted.size())) - 1)]; };
+    const bench::FrameStats stats = bench::Summarise(times);
     const engine::Vec3 p = player.GetTransform().Position();
     std::fprintf(stderr, "  check N=%d: player at (%.2f, %.3f, %.2f) r=%.2f, last hit %s\n", n, p.x, p.y, p.z,
                  std::sqrt(p.x * p.x + p.z * p.z), hit.transform ? hit.transform->GetObject().Name().c_str() : "-");
-    return {rank(0.5), rank(0.99), sorted.back(), sum / static_cast<double>(frames), hits, bar.FillAmount()};
+    return {stats.median, stats.p99, stats.max, stats.mean, hits, bar.FillAmount()};
 }
 
 }  // namespace
