@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "app/play/autopilot.h"
 #include "app/play/headless.h"
 #include "app/play/session.h"
 #include "engine/assets/asset_database.h"
+#include "engine/input/input.h"
 #ifdef SHOOTER_WITH_WINDOW
 #include "app/window/window.h"
 #endif
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "window: its size WxH");
     cli.add_flag("--report-frame-times", window.reportFrameTimes, "window: print frame times at exit");
     cli.add_flag("--unpaced", [&](int64_t) { window.paced = false; }, "window: neither vsync nor a frame cap");
+    bool windowPilot = false;
+    cli.add_flag("--autopilot", windowPilot, "window: the autopilot plays on screen");
 #endif
     CLI11_PARSE(cli, argc, argv);
 
@@ -90,6 +94,11 @@ int main(int argc, char** argv) {
             return 2;
         }
         window.assetsFolder = play.session.assets;
+        app::Autopilot pilot;
+        if (windowPilot) {
+            window.beforeFrame = [&pilot](engine::Runtime& rt) { pilot.Feed(rt, rt.GetService<engine::Input>()); };
+            window.fixedFrameTime = 1.0 / play.fps;
+        }
         window.frames = static_cast<int>(play.frames);
         const std::optional<int> result = app::RunWindow(session.Runtime(), window);
         if (result) {

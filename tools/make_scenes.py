@@ -75,7 +75,7 @@ def image(color, raycast=True, **extra):
 
 
 def label(text, size=24, color="#FFFFFFFF"):
-    return comp("Text", text=text, fontSize=size, color=color, raycastTarget=False)
+    return comp("Text", text=text, fontSize=size, color=color, raycastTarget=False, alignment=4)  # centred
 
 
 def button(id_, text, anchor, pos, size, on_click, color="#33404DDD", active=True):

@@ -378,7 +378,8 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
             const double dt = frame == 1 ? 1.0 / refresh : static_cast<double>(start - previous) * tick;
             previous = start;
             if (frame > 1) intervals.push_back(dt);
-            runtime.Step(static_cast<float>(dt));
+            if (options.beforeFrame) options.beforeFrame(runtime);
+            runtime.Step(static_cast<float>(options.fixedFrameTime > 0 ? options.fixedFrameTime : dt));
 
             scene.Draw(runtime, feed.Width(), feed.Height());
             ui.Draw(runtime, feed.Width(), feed.Height());

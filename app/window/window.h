@@ -6,6 +6,7 @@
 // The runtime must already carry the standard services and a loaded scene.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ struct WindowOptions {
     bool reportFrameTimes = false;
     // Off: neither vsync nor the sleep-based frame cap (for measuring).
     bool paced = true;
+    // Called before each frame is stepped, after the window's own input (an
+    // autopilot feeds its fingers here).
+    std::function<void(engine::Runtime&)> beforeFrame;
+    // A fixed frame time in seconds instead of the real clock (0: real clock).
+    double fixedFrameTime = 0;
 };
 
 // Parses "X,Y@FRAME"; false when the text is not of that form.
