@@ -97,9 +97,22 @@ protected:
     }
 
     // Runs the executable on its own virtual display with the test scenes.
-    RunResult Run(const std::string& args) {
+    // Runs, trying again when the virtual X server itself failed to start (two
+    // servers racing for a display number), which says nothing of the game.
+    RunResult Run(const std::string& args, const std::string& assets = SHOOTER_TEST_DATA_DIR "/window") {
+        RunResult r;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            r = RunOnce(args, assets, attempt);
+            if (r.output.find("Xvfb failed to start") == std::string::npos &&
+                r.output.find("Cannot open display") == std::string::npos)
+                break;
+        }
+        return r;
+    }
+
+    RunResult RunOnce(const std::string& args, const std::string& assets, int attempt) {
         // Each run asks for its own display number so that parallel tests do not collide.
-        const int display = 200 + static_cast<int>(getpid() % 3000);
+        const int display = 200 + static_cast<int>((getpid() * 7 + attempt * 1009) % 3000);
         // Under the sanitizers the X, D-Bus and GL driver libraries leak at
         // exit (outside this code base, some from modules already unloaded,
         // so they cannot be suppressed by name): the window's process runs
@@ -110,7 +123,7 @@ protected:
         const std::string command = "xvfb-run -a -n " + std::to_string(display) +
                                     " -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
                                     asanOptions + "' '" + m_shooter.string() + "' " + args +
-                                    " --assets '" SHOOTER_TEST_DATA_DIR "/window' --size " +
+                                    " --assets '" + assets + "' --size " +
                                     std::to_string(kWidth) + "x" + std::to_string(kHeight) + " 2>&1";
         RunResult result;
         FILE* pipe = popen(command.c_str(), "r");
@@ -226,3 +239,29 @@ TEST_F(WindowTest, AdvertCoversTheScreenAndItsCloseButtonTakesTheClick) {
 }
 
 }  // namespace
+
+// The game's own scenes in the window: the menu's Play button where its
+// rectangle says, a click on it reaching the level, and the level's health bar.
+TEST_F(WindowTest, TheGamesMenuAndLevelRenderAndPlayReachesTheLevel) {
+    const RunResult menu = Run("--screenshot '" + m_png + "' --frames 4", SHOOTER_ASSETS_DIR);
+    ASSERT_EQ(menu.exitCode, 0) << menu.output;
+    {
+        Screenshot shot(m_png);
+        ASSERT_TRUE(shot.Loaded());
+        // Play: 260 x 70 at the centre, 40 px up; its green over the menu's background.
+        const Rgb play = shot.At(320 - 110, 180 + 40);
+        EXPECT_TRUE(Near(play, {46, 136, 68}, 8)) << Show(play);
+        const Rgb outside = shot.At(320 - 140, 180 + 40);
+        EXPECT_TRUE(Near(outside, {27, 36, 48}, 8)) << Show(outside);
+    }
+    const RunResult click = Run("--frames 8 --click 210,220@3", SHOOTER_ASSETS_DIR);
+    EXPECT_NE(click.output.find("scene at exit: 1 (Scene)"), std::string::npos) << click.output;
+
+    const RunResult level = Run("--scene 1 --screenshot '" + m_png + "' --frames 4", SHOOTER_ASSETS_DIR);
+    ASSERT_EQ(level.exitCode, 0) << level.output;
+    Screenshot shot(m_png);
+    ASSERT_TRUE(shot.Loaded());
+    // The health bar, full, 300 x 24 at (20, 18) from the top-left corner.
+    const Rgb bar = shot.At(170, kHeight - 30);
+    EXPECT_TRUE(Near(bar, {48, 208, 64}, 8)) << Show(bar);
+}
