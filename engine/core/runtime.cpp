@@ -113,7 +113,9 @@ void Runtime::RunPhysicsSteps() {
 
 template <void (Component::*Step)()>
 void Runtime::RunList(StepList& list) {
-    for (size_t i = 0; i < list.Size(); ++i) {
+    // Components that join during the walk are called from the next one.
+    const size_t count = list.Size();
+    for (size_t i = 0; i < count; ++i) {
         Component* c = list.At(i);
         if (!c) continue;
         try {

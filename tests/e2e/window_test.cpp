@@ -104,7 +104,9 @@ protected:
         for (int attempt = 0; attempt < 3; ++attempt) {
             r = RunOnce(args, assets, attempt);
             if (r.output.find("Xvfb failed to start") == std::string::npos &&
-                r.output.find("Cannot open display") == std::string::npos)
+                r.output.find("Cannot open display") == std::string::npos &&
+                r.output.find("none can be opened") == std::string::npos &&
+                r.output.find("No display can be opened") == std::string::npos)
                 break;
         }
         return r;
