@@ -31,7 +31,12 @@ public:
     static size_t LiveCount();
 
 private:
+    friend class RefMap;
     ObjectId m_id;
+    // While a tree is being copied: the copy made of this object, valid when
+    // m_copyStamp matches the copy under way (see RefMap).
+    mutable uint32_t m_copyStamp = 0;
+    mutable ObjectId m_copy;
 };
 
 }  // namespace engine

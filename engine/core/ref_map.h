@@ -1,10 +1,10 @@
 // Maps the ids of a copied tree's originals to the ids of their copies, so
-// that references pointing inside the tree can be redirected.
+// that references pointing inside the tree can be redirected. Each original
+// remembers its copy under the stamp of the copy under way, so a look-up is
+// one table access, whatever the size of the tree.
 #pragma once
 
-#include <algorithm>
-#include <utility>
-#include <vector>
+#include <cstdint>
 
 #include "engine/core/object.h"
 
@@ -12,24 +12,25 @@ namespace engine {
 
 class RefMap {
 public:
-    void Add(ObjectId from, ObjectId to) { m_pairs.emplace_back(Key(from), to); m_sorted = false; }
-    void Reserve(size_t n) { m_pairs.reserve(n); }
+    RefMap() : m_stamp(++s_stamps) {}
+    RefMap(const RefMap&) = delete;
+    RefMap& operator=(const RefMap&) = delete;
+
+    void Add(ObjectId from, ObjectId to) {
+        if (const Object* o = Object::Resolve(from)) {
+            o->m_copyStamp = m_stamp;
+            o->m_copy = to;
+        }
+    }
     // The copy's id when `id` is inside the copied tree, else `id` itself.
     ObjectId Map(ObjectId id) const {
-        if (!m_sorted) {
-            std::sort(m_pairs.begin(), m_pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            m_sorted = true;
-        }
-        const uint64_t k = Key(id);
-        auto it = std::lower_bound(m_pairs.begin(), m_pairs.end(), k,
-                                   [](const auto& p, uint64_t key) { return p.first < key; });
-        return it != m_pairs.end() && it->first == k ? it->second : id;
+        const Object* o = Object::Resolve(id);
+        return o && o->m_copyStamp == m_stamp ? o->m_copy : id;
     }
 
 private:
-    static uint64_t Key(ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
-    mutable std::vector<std::pair<uint64_t, ObjectId>> m_pairs;
-    mutable bool m_sorted = true;
+    static inline uint32_t s_stamps = 0;
+    uint32_t m_stamp;
 };
 
 }  // namespace engine

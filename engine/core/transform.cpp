@@ -131,9 +131,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
                                GetObject().Name() + "'");
         return;
     }
-    const Vec3 wp = Position();
-    const Quat wr = Rotation();
-    const Vec3 ws = LossyScale();
+    // The world pose is only needed when it is to be kept.
+    const Vec3 wp = keepWorldPose ? Position() : Vec3(0);
+    const Quat wr = keepWorldPose ? Rotation() : Quat(1, 0, 0, 0);
+    const Vec3 ws = keepWorldPose ? LossyScale() : Vec3(1);
     DetachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
