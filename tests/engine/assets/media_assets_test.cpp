@@ -16,31 +16,13 @@
 #include "engine/render/renderer.h"
 #include "engine/render/terrain.h"
 #include "support/fixture.h"
+#include "support/project_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SceneObject;
 
-// A fresh folder holding a small project, removed afterwards.
-class MediaProject {
-public:
-    MediaProject() {
-        m_dir = fs::temp_directory_path() / ("media_assets_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    ~MediaProject() { fs::remove_all(m_dir); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((m_dir / rel).parent_path());
-        std::ofstream(m_dir / rel) << text;
-    }
-    std::string Path() const { return m_dir.string(); }
-
-private:
-    static inline int s_count = 0;
-    fs::path m_dir;
-};
 
 const char* kAssets = R"({"assets": [
   {"class": "AudioClip", "name": "shot", "fields": {"length": 0.5}},
@@ -85,7 +67,7 @@ protected:
 };
 
 TEST_F(MediaAssetsTest, EveryMediaAssetAndComponentLoadsFromDataAndWorks) {
-    MediaProject p;
+    testing_support::ProjectDir p("media_assets");
     p.Write("project.json", R"({"scenes": [{"name": "Level", "file": "scenes/level.json"}]})");
     p.Write("assets/media.json", kAssets);
     p.Write("scenes/level.json", kLevel);
@@ -200,7 +182,7 @@ const BadAsset kBad[] = {
 
 TEST_F(MediaAssetsTest, BadAssetDataIsRefusedNamingTheAssetAndTheField) {
     for (const BadAsset& c : kBad) {
-        MediaProject p;
+        testing_support::ProjectDir p("media_assets");
         p.Write("project.json", R"({"scenes": []})");
         p.Write("assets/bad.json", std::string(R"({"assets": [)") + c.asset + "]}");
         engine::Runtime rt;

@@ -8,6 +8,7 @@
 #include "engine/assets/template_asset.h"
 #include "engine/core/asset_class.h"
 #include "support/fixture.h"
+#include "support/project_dir.h"
 
 namespace fs = std::filesystem;
 using engine::Ref;
@@ -85,25 +86,6 @@ ENGINE_REGISTER_CLASS(Spawner);
 
 namespace {
 
-// Writes a small project to a fresh folder.
-class ProjectDir {
-public:
-    ProjectDir() {
-        m_dir = fs::temp_directory_path() / ("scene_data_" + std::to_string(::getpid()) + "_" + std::to_string(s_count++));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    ~ProjectDir() { fs::remove_all(m_dir); }
-    void Write(const std::string& rel, const std::string& text) {
-        fs::create_directories((m_dir / rel).parent_path());
-        std::ofstream(m_dir / rel) << text;
-    }
-    std::string Path() const { return m_dir.string(); }
-
-private:
-    static inline int s_count = 0;
-    fs::path m_dir;
-};
 
 const char* kProject = R"({"layers": {"8": "Enemy"},
   "scenes": [{"name": "Menu", "file": "scenes/menu.json"}, {"name": "Scene", "file": "scenes/level.json"}]})";
@@ -129,7 +111,7 @@ const char* kLevel = R"({"objects": [
 
 class SceneDataTest : public testing_support::RuntimeTest {
 protected:
-    void WriteGoodProject(ProjectDir& p) {
+    void WriteGoodProject(testing_support::ProjectDir& p) {
         p.Write("project.json", kProject);
         p.Write("assets/clips.json", kAssets);
         p.Write("templates/zombie.json", kTemplate);
@@ -139,7 +121,7 @@ protected:
 };
 
 TEST_F(SceneDataTest, SceneWithNestedObjectsReferencesAndATemplateLoadsWithEveryFieldSet) {
-    ProjectDir p;
+    testing_support::ProjectDir p("scene_data");
     WriteGoodProject(p);
     engine::AssetDatabase db(p.Path());
     EXPECT_EQ(db.Load(runtime), std::vector<std::string>{});
@@ -183,7 +165,7 @@ TEST_F(SceneDataTest, SceneWithNestedObjectsReferencesAndATemplateLoadsWithEvery
 }
 
 TEST_F(SceneDataTest, TemplateCopiedAtRunTimeGetsAFreshTreeWithItsReferencesRedirected) {
-    ProjectDir p;
+    testing_support::ProjectDir p("scene_data");
     WriteGoodProject(p);
     engine::AssetDatabase db(p.Path());
     ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
@@ -202,7 +184,7 @@ TEST_F(SceneDataTest, TemplateCopiedAtRunTimeGetsAFreshTreeWithItsReferencesRedi
 }
 
 TEST_F(SceneDataTest, LoadDumpLoadGivesTheSameScene) {
-    ProjectDir p;
+    testing_support::ProjectDir p("scene_data");
     WriteGoodProject(p);
     engine::AssetDatabase db(p.Path());
     ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
@@ -222,7 +204,7 @@ TEST_F(SceneDataTest, LoadDumpLoadGivesTheSameScene) {
 }
 
 TEST_F(SceneDataTest, ScenesLoadByIndexAndByNameThroughTheSceneManager) {
-    ProjectDir p;
+    testing_support::ProjectDir p("scene_data");
     WriteGoodProject(p);
     engine::AssetDatabase db(p.Path());
     ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
@@ -262,7 +244,7 @@ const BrokenCase kBroken[] = {
 };
 
 TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
-    ProjectDir p;
+    testing_support::ProjectDir p("scene_data");
     WriteGoodProject(p);
     engine::AssetDatabase db(p.Path());
     ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
@@ -278,7 +260,7 @@ TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
 }
 
 TEST_F(SceneDataTest, CheckerReportsEveryBrokenFileInOneRun) {
-    ProjectDir p;
+    testing_support::ProjectDir p("scene_data");
     std::string scenes;
     int n = 0;
     for (const BrokenCase& c : kBroken) {
