@@ -101,8 +101,11 @@ void Input::LatchInput() {
 
     // Apply the queue in order up to the first event that must wait.
     size_t applied = 0;
+    m_pointerFed = false;
     while (applied < m_queue.size() && Apply(m_queue[applied])) ++applied;
     m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(applied));
+    // A touch screen reports its first finger as the mouse.
+    if (firstTouchIsPointer && !m_pointerFed && !m_touches.empty()) m_pointer = m_touches.front().position;
 
     m_pointerDelta = m_pointer - previousPointer;
     UpdateAxes(m_runtime.GetTime().unscaledFrameDelta);
@@ -125,6 +128,7 @@ bool Input::Apply(const Event& e) {
         }
         case EventKind::Pointer:
             m_pointer = e.position;
+            m_pointerFed = true;
             if (simulateTouchesFromPointer && m_held[Index(Key::Mouse0)] && FindTouch(kSimulatedTouchId))
                 ApplyTouchMove(kSimulatedTouchId, e.position);
             return true;

@@ -79,6 +79,9 @@ public:
     // reported as the touch kSimulatedTouchId (for touch-driven game code
     // played with a mouse). Takes effect with the next press.
     bool simulateTouchesFromPointer = false;
+    // While fingers are down and the mouse did not move, the pointer position
+    // is the first finger's, as a touch screen reports it.
+    bool firstTouchIsPointer = true;
 
     PointerLock GetPointerLock() const { return m_lock; }
     void SetPointerLock(PointerLock lock) { m_lock = lock; }
@@ -166,6 +169,7 @@ private:
     std::vector<Event> m_queue;
     std::bitset<kKeyCount> m_held, m_down, m_up;
     std::vector<Touch> m_touches;
+    bool m_pointerFed = false;  // the mouse moved in the frame being latched
     Vec2 m_pointer{0}, m_pointerDelta{0};
     float m_scroll = 0;
     float m_joystick[kJoystickAxisCount] = {};

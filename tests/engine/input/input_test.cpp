@@ -280,3 +280,26 @@ TEST_F(InputTest, KeyOutsideTheEnumerationReadsFalse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, TheFirstFingerIsThePointerUnlessTheMouseMoves) {
+    input.SetPointer({5, 5});
+    Step();
+    input.TouchDown(3, {100, 200});
+    input.TouchDown(4, {300, 400});
+    Step();
+    EXPECT_EQ(input.PointerPosition(), engine::Vec2(100, 200));
+    input.TouchMove(3, {110, 210});
+    Step();
+    EXPECT_EQ(input.PointerPosition(), engine::Vec2(110, 210));
+    input.SetPointer({7, 7});  // a real mouse moving wins in its frame
+    Step();
+    EXPECT_EQ(input.PointerPosition(), engine::Vec2(7, 7));
+    input.TouchUp(3);
+    input.TouchUp(4);
+    Step(2);
+    EXPECT_EQ(input.PointerPosition(), engine::Vec2(110, 210));  // the last place a finger left it
+}
+
+}  // namespace
