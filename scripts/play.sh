@@ -4,9 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DSHOOTER_BENCH=OFF
+BUILD_TARGET=shooter "$root/scripts/build.sh" "$root/build-play" -DCMAKE_BUILD_TYPE=Release -DSHOOTER_BENCH=OFF
 mode=(--headless)
-if [ -n "${DISPLAY:-}" ] && "$root/build/app/shooter" --has-window >/dev/null 2>&1; then
+if [ -n "${DISPLAY:-}" ] && "$root/build-play/app/shooter" --has-window >/dev/null 2>&1; then
   mode=()
 fi
-exec "$root/build/app/shooter" "${mode[@]}" "$@"
+exec "$root/build-play/app/shooter" "${mode[@]}" "$@"
