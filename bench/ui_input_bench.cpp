@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_dispatcher.h"
 #include "engine/ui/ui_rect.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace {
 engine::UiRect& AddRect(engine::Runtime& rt, engine::Transform& parent, engine::Vec2 min, engine::Vec2 size) {
     auto& r = rt.CreateObject("element", &parent).AddComponent<engine::UiRect>();
     r.anchorMin = r.anchorMax = engine::Vec2(0);
-    r.sizeDelta = size;
+    r.sizeOffset = size;
     r.anchoredPosition = min + size * 0.5f;
     return r;
 }
@@ -29,7 +29,7 @@ void BM_LatchAndDispatch(benchmark::State& state) {
     engine::Runtime rt;
     rt.SetConsoleEcho(false);
     auto& input = rt.AddService<engine::Input>(rt);
-    rt.AddService<engine::UiEventSystem>(rt);
+    rt.AddService<engine::UiDispatcher>(rt);
     input.SetScreenSize(1280, 720);
     auto& canvas = rt.CreateObject("Canvas").AddComponent<engine::Canvas>();
     // A grid of buttons with labels, and a joystick.

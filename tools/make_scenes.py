@@ -59,7 +59,7 @@ def visual(shape, material, shadows="On"):
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):
     return comp("UiRect", anchorMin=list(anchor[0]), anchorMax=list(anchor[1]), pivot=list(pivot),
-                anchoredPosition=list(pos), sizeDelta=list(size))
+                anchoredPosition=list(pos), sizeOffset=list(size))
 
 
 BOTTOM_LEFT = ((0, 0), (0, 0))
@@ -71,11 +71,11 @@ FULL = ((0, 0), (1, 1))
 
 
 def image(color, raycast=True, **extra):
-    return comp("Image", color=color, raycastTarget=raycast, **extra)
+    return comp("Image", color=color, receivesPointer=raycast, **extra)
 
 
 def label(text, size=24, color="#FFFFFFFF"):
-    return comp("Text", text=text, fontSize=size, color=color, raycastTarget=False, alignment=4)  # centred
+    return comp("Text", text=text, fontSize=size, color=color, receivesPointer=False, alignment=4)  # centred
 
 
 def button(id_, text, anchor, pos, size, on_click, color="#33404DDD", active=True):

@@ -157,7 +157,7 @@ void Autopilot::Level(engine::Runtime& rt) {
     float threatDistance = 14;
     for (TargetDamage* td : rt.FindComponents<TargetDamage>()) {
         const engine::SceneObject& z = td->GetObject();
-        if (!(z.CompareTag("Enemy") || z.CompareTag("Master_Enemy")) || z.IsDestroyScheduled() || td->health <= 0) continue;
+        if (!(z.HasTag("Enemy") || z.HasTag("Master_Enemy")) || z.IsDestroyScheduled() || td->health <= 0) continue;
         const float d = glm::distance(Flat(z.GetTransform().Position()), Flat(at));
         const float yaw = std::abs(YawTo(gun.Forward(), gun.Position(), z.GetTransform().Position()));
         if (d < threatDistance && (d < 7 || yaw < 45)) {

@@ -22,7 +22,7 @@ bool PanelShown(const engine::Runtime& rt, std::string_view name) {
 int CountZombies(const engine::Runtime& rt) {
     int n = 0;
     for (const auto& o : rt.Objects())
-        if ((o->CompareTag("Enemy") || o->CompareTag("Master_Enemy")) && !o->IsDestroyScheduled() &&
+        if ((o->HasTag("Enemy") || o->HasTag("Master_Enemy")) && !o->IsDestroyScheduled() &&
             o->ActiveInHierarchy() && o->GetComponent<TargetDamage>())
             ++n;
     return n;
@@ -52,7 +52,7 @@ void Reporter::Watch(engine::Runtime& rt) {
     // Kills: shootable targets seen before that are gone now.
     std::set<uint64_t> alive;
     for (const auto& o : rt.Objects())
-        if (auto* td = o->GetComponent<TargetDamage>(); td && (o->CompareTag("Enemy") || o->CompareTag("Master_Enemy")))
+        if (auto* td = o->GetComponent<TargetDamage>(); td && (o->HasTag("Enemy") || o->HasTag("Master_Enemy")))
             alive.insert(Key(o->Id()));
     int killed = 0;
     for (uint64_t k : m_targets) killed += !alive.count(k);

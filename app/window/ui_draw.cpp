@@ -282,7 +282,7 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
                 hasGraphic = true;
                 if (!raw->IsEnabled()) continue;
                 const GLuint t = m_textures.Find(raw->texture ? raw->texture->Name() : std::string());
-                const Vec4 uv = raw->uvRect;
+                const Vec4 uv = raw->textureRect;
                 Quad(r, {uv.x, uv.y, uv.x + uv.z, uv.y + uv.w}, raw->color, t);
             } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
                 hasGraphic = true;

@@ -16,14 +16,14 @@
 namespace engine {
 
 // How time past the clip's end is read. Default defers to the player's mode.
-enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
+enum class WrapMode { Default, Once, Loop, PingPong, HoldLast };
 template <>
 struct EnumNames<WrapMode> {
     static constexpr std::array<std::pair<WrapMode, const char*>, 5> values{{{WrapMode::Default, "Default"},
                                                                               {WrapMode::Once, "Once"},
                                                                               {WrapMode::Loop, "Loop"},
                                                                               {WrapMode::PingPong, "PingPong"},
-                                                                              {WrapMode::ClampForever, "ClampForever"}}};
+                                                                              {WrapMode::HoldLast, "HoldLast"}}};
 };
 
 struct PoseKey {

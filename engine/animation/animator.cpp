@@ -96,7 +96,7 @@ void Animator::SetFloat(std::string_view name, float value, float dampTime, floa
         p->dampSpeed = 0;
         return;
     }
-    p->value = math::SmoothDamp(p->value, value, p->dampSpeed, dampTime, std::max(0.0f, deltaTime));
+    p->value = math::Damp(p->value, value, p->dampSpeed, dampTime, std::max(0.0f, deltaTime));
 }
 
 float Animator::GetFloat(std::string_view name) {

@@ -163,7 +163,7 @@ void ClipPlayer::Advance(float dt) {
             continue;
         }
         // Weights first: a clip that has faded out is stopped.
-        if (s.fadeRate > 0) s.weight = math::MoveTowards(s.weight, s.targetWeight, s.fadeRate * dt);
+        if (s.fadeRate > 0) s.weight = math::StepTowards(s.weight, s.targetWeight, s.fadeRate * dt);
         if (s.targetWeight <= 0 && s.weight <= 0) {
             StopState(s);
             continue;
@@ -188,7 +188,7 @@ bool AnyEnabledRenderer(const Transform& t) {
 }  // namespace
 
 bool ClipPlayer::ShouldWritePoses() const {
-    return culling == ClipCulling::AlwaysAnimate || AnyEnabledRenderer(GetTransform());
+    return culling == ClipCulling::AlwaysRun || AnyEnabledRenderer(GetTransform());
 }
 
 void ClipPlayer::WritePoses() {

@@ -22,11 +22,11 @@ namespace engine {
 
 // When poses are written: always, or only while a renderer on the object or
 // below it is enabled (the clocks advance either way).
-enum class ClipCulling { AlwaysAnimate, BasedOnRenderers };
+enum class ClipCulling { AlwaysRun, WhenVisible };
 template <>
 struct EnumNames<ClipCulling> {
     static constexpr std::array<std::pair<ClipCulling, const char*>, 2> values{
-        {{ClipCulling::AlwaysAnimate, "AlwaysAnimate"}, {ClipCulling::BasedOnRenderers, "BasedOnRenderers"}}};
+        {{ClipCulling::AlwaysRun, "AlwaysRun"}, {ClipCulling::WhenVisible, "WhenVisible"}}};
 };
 
 class ClipPlayer : public Component {
@@ -36,7 +36,7 @@ public:
     WrapMode wrapMode = WrapMode::Default;  // for clips whose own mode is Default (then Once)
     bool playAutomatically = true;          // plays `clip` when first enabled
     bool animatePhysics = false;            // kept for scene data; clips advance late in the frame
-    ClipCulling culling = ClipCulling::AlwaysAnimate;
+    ClipCulling culling = ClipCulling::AlwaysRun;
 
     struct ClipState {
         Ref<AnimationClip> clip;

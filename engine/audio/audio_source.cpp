@@ -51,10 +51,10 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() { m_paused = false; }
 
-void AudioSource::PlayOneShot(Ref<AudioClip> oneShot, float volumeScale) {
+void AudioSource::PlayOnce(Ref<AudioClip> oneShot, float volumeScale) {
     const AudioClip* c = oneShot.Get();
     if (!c) {
-        GetRuntime().GetLog().Warning("AudioSource on '" + GetObject().Name() + "': PlayOneShot was given no clip");
+        GetRuntime().GetLog().Warning("AudioSource on '" + GetObject().Name() + "': PlayOnce was given no clip");
         return;
     }
     m_lastOneShotVolume = std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);

@@ -33,7 +33,7 @@ public:
     void UnPause();
     // Plays a clip once at volume × volumeScale beside the current clip.
     // An empty clip logs one warning and plays nothing.
-    void PlayOneShot(Ref<AudioClip> oneShot, float volumeScale = 1);
+    void PlayOnce(Ref<AudioClip> oneShot, float volumeScale = 1);
 
     // The clip or any one-shot is playing (paused counts as not playing).
     bool IsPlaying() const;

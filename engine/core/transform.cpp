@@ -74,8 +74,8 @@ void Transform::SetLocalScale(Vec3 s) {
     MarkDirty();
 }
 
-Vec3 Transform::LossyScale() const {
-    return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale;
+Vec3 Transform::WorldScale() const {
+    return m_parent ? m_parent->WorldScale() * m_localScale : m_localScale;
 }
 
 Vec3 Transform::Forward() const { return Rotation() * kForward; }
@@ -107,14 +107,14 @@ void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
 }
 
 void Transform::Translate(Vec3 d, Space space) {
-    SetPosition(Position() + (space == Space::Self ? TransformDirection(d) : d));
+    SetPosition(Position() + (space == Space::Self ? ToWorldDirection(d) : d));
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
-Vec3 Transform::TransformDirection(Vec3 d) const { return Rotation() * d; }
-Vec3 Transform::InverseTransformDirection(Vec3 d) const { return math::Inverse(Rotation()) * d; }
-Vec3 Transform::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
+Vec3 Transform::ToWorldPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::ToLocalPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+Vec3 Transform::ToWorldDirection(Vec3 d) const { return Rotation() * d; }
+Vec3 Transform::ToLocalDirection(Vec3 d) const { return math::Inverse(Rotation()) * d; }
+Vec3 Transform::ToWorldVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
 
 void Transform::DetachFromParent() {
     if (!m_parent) return;
@@ -134,7 +134,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     // The world pose is only needed when it is to be kept.
     const Vec3 wp = keepWorldPose ? Position() : Vec3(0);
     const Quat wr = keepWorldPose ? Rotation() : Quat(1, 0, 0, 0);
-    const Vec3 ws = keepWorldPose ? LossyScale() : Vec3(1);
+    const Vec3 ws = keepWorldPose ? WorldScale() : Vec3(1);
     DetachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
@@ -143,7 +143,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (keepWorldPose) {
         SetPosition(wp);
         SetRotation(wr);
-        const Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
+        const Vec3 ps = parent ? parent->WorldScale() : Vec3(1);
         m_localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                             ps.z != 0 ? ws.z / ps.z : ws.z);
         m_dirty = false;

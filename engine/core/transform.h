@@ -35,7 +35,7 @@ public:
     Vec3 LocalScale() const { return m_localScale; }
     void SetLocalScale(Vec3 s);
     // World scale as far as a scale can describe it (ignores skew).
-    Vec3 LossyScale() const;
+    Vec3 WorldScale() const;
 
     Vec3 Forward() const;
     Vec3 Right() const;
@@ -52,11 +52,11 @@ public:
     void RotateAround(Vec3 point, Vec3 axis, float degrees);
     void Translate(Vec3 delta, Space space = Space::Self);
 
-    Vec3 TransformPoint(Vec3 local) const;
-    Vec3 InverseTransformPoint(Vec3 world) const;
-    Vec3 TransformDirection(Vec3 local) const;
-    Vec3 InverseTransformDirection(Vec3 world) const;
-    Vec3 TransformVector(Vec3 local) const;
+    Vec3 ToWorldPoint(Vec3 local) const;
+    Vec3 ToLocalPoint(Vec3 world) const;
+    Vec3 ToWorldDirection(Vec3 local) const;
+    Vec3 ToLocalDirection(Vec3 world) const;
+    Vec3 ToWorldVector(Vec3 local) const;
     const Mat4& LocalToWorld() const;
     Mat4 WorldToLocal() const;
 

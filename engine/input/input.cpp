@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 
-float MoveTowards(float from, float to, float maxStep) {
+float StepTowards(float from, float to, float maxStep) {
     if (std::fabs(to - from) <= maxStep) return to;
     return from + (to > from ? maxStep : -maxStep);
 }
@@ -217,7 +217,7 @@ const Touch* Input::FindTouch(int id) const {
     return nullptr;
 }
 
-const Touch& Input::GetTouch(int index) {
+const Touch& Input::TouchAt(int index) {
     if (index >= 0 && index < TouchCount()) return m_touches[static_cast<size_t>(index)];
     static const Touch kNone{};
     m_runtime.GetLog().Error("Input: touch index " + std::to_string(index) + " is outside the " +
@@ -227,17 +227,17 @@ const Touch& Input::GetTouch(int index) {
 
 // --- Keys and buttons by name.
 
-bool Input::GetPointerButton(int button) const {
+bool Input::PointerButtonHeld(int button) const {
     auto key = PointerButtonKey(button);
-    return key && GetKey(*key);
+    return key && KeyHeld(*key);
 }
-bool Input::GetPointerButtonDown(int button) const {
+bool Input::PointerButtonWentDown(int button) const {
     auto key = PointerButtonKey(button);
-    return key && GetKeyDown(*key);
+    return key && KeyWentDown(*key);
 }
-bool Input::GetPointerButtonUp(int button) const {
+bool Input::PointerButtonWentUp(int button) const {
     auto key = PointerButtonKey(button);
-    return key && GetKeyUp(*key);
+    return key && KeyWentUp(*key);
 }
 
 bool Input::KeyByName(std::string_view keyName, Edge edge) {
@@ -248,22 +248,22 @@ bool Input::KeyByName(std::string_view keyName, Edge edge) {
     }
     switch (edge) {
         case Edge::Held:
-            return GetKey(*key);
+            return KeyHeld(*key);
         case Edge::Down:
-            return GetKeyDown(*key);
+            return KeyWentDown(*key);
         case Edge::Up:
-            return GetKeyUp(*key);
+            return KeyWentUp(*key);
     }
     return false;
 }
 
-bool Input::GetKey(std::string_view n) {
+bool Input::KeyHeld(std::string_view n) {
     return KeyByName(n, Edge::Held);
 }
-bool Input::GetKeyDown(std::string_view n) {
+bool Input::KeyWentDown(std::string_view n) {
     return KeyByName(n, Edge::Down);
 }
-bool Input::GetKeyUp(std::string_view n) {
+bool Input::KeyWentUp(std::string_view n) {
     return KeyByName(n, Edge::Up);
 }
 
@@ -282,14 +282,14 @@ void Input::UpdateAxes(float dt) {
         const float sign = a.invert ? -1.0f : 1.0f;
         switch (a.type) {
             case InputAxisType::KeyOrButton: {
-                const bool pos = GetKey(a.positiveKey) || GetKey(a.altPositiveKey);
-                const bool neg = GetKey(a.negativeKey) || GetKey(a.altNegativeKey);
+                const bool pos = KeyHeld(a.positiveKey) || KeyHeld(a.altPositiveKey);
+                const bool neg = KeyHeld(a.negativeKey) || KeyHeld(a.altNegativeKey);
                 s.raw = sign * (static_cast<float>(pos) - static_cast<float>(neg));
                 if (s.raw != 0) {
                     if (a.snap && s.value * s.raw < 0) s.value = 0;
-                    s.value = MoveTowards(s.value, s.raw, std::fabs(a.sensitivity) * dt);
+                    s.value = StepTowards(s.value, s.raw, std::fabs(a.sensitivity) * dt);
                 } else {
-                    s.value = MoveTowards(s.value, 0, std::fabs(a.gravity) * dt);
+                    s.value = StepTowards(s.value, 0, std::fabs(a.gravity) * dt);
                 }
                 break;
             }
@@ -330,7 +330,7 @@ int Input::FirstAxis(std::string_view name) {
     return -1;
 }
 
-float Input::GetAxis(std::string_view name) {
+float Input::Axis(std::string_view name) {
     const int first = FirstAxis(name);
     if (first < 0) return 0;
     float best = 0;
@@ -343,7 +343,7 @@ float Input::GetAxis(std::string_view name) {
     return best;
 }
 
-float Input::GetAxisRaw(std::string_view name) {
+float Input::RawAxis(std::string_view name) {
     const int first = FirstAxis(name);
     if (first < 0) return 0;
     float best = 0;
@@ -361,21 +361,21 @@ bool Input::ButtonEdge(std::string_view name, Edge edge) {
         if (a.name != name || a.type != InputAxisType::KeyOrButton) continue;
         for (Key k : {a.positiveKey, a.altPositiveKey}) {
             if (k == Key::None) continue;
-            if ((edge == Edge::Held && GetKey(k)) || (edge == Edge::Down && GetKeyDown(k)) ||
-                (edge == Edge::Up && GetKeyUp(k)))
+            if ((edge == Edge::Held && KeyHeld(k)) || (edge == Edge::Down && KeyWentDown(k)) ||
+                (edge == Edge::Up && KeyWentUp(k)))
                 return true;
         }
     }
     return false;
 }
 
-bool Input::GetButton(std::string_view n) {
+bool Input::ButtonHeld(std::string_view n) {
     return ButtonEdge(n, Edge::Held);
 }
-bool Input::GetButtonDown(std::string_view n) {
+bool Input::ButtonWentDown(std::string_view n) {
     return ButtonEdge(n, Edge::Down);
 }
-bool Input::GetButtonUp(std::string_view n) {
+bool Input::ButtonWentUp(std::string_view n) {
     return ButtonEdge(n, Edge::Up);
 }
 

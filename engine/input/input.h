@@ -57,19 +57,19 @@ public:
 
     // --- Keys and pointer buttons, this frame.
     // Values outside the enumeration (from bad data) read false.
-    bool GetKey(Key key) const { return Index(key) < static_cast<size_t>(kKeyCount) && m_held[Index(key)]; }
-    bool GetKeyDown(Key key) const {
+    bool KeyHeld(Key key) const { return Index(key) < static_cast<size_t>(kKeyCount) && m_held[Index(key)]; }
+    bool KeyWentDown(Key key) const {
         return Index(key) < static_cast<size_t>(kKeyCount) && m_down[Index(key)];
     }
-    bool GetKeyUp(Key key) const { return Index(key) < static_cast<size_t>(kKeyCount) && m_up[Index(key)]; }
-    bool GetKey(std::string_view keyName);
-    bool GetKeyDown(std::string_view keyName);
-    bool GetKeyUp(std::string_view keyName);
+    bool KeyWentUp(Key key) const { return Index(key) < static_cast<size_t>(kKeyCount) && m_up[Index(key)]; }
+    bool KeyHeld(std::string_view keyName);
+    bool KeyWentDown(std::string_view keyName);
+    bool KeyWentUp(std::string_view keyName);
     bool AnyKey() const { return m_held.any(); }
     bool AnyKeyDown() const { return m_down.any(); }
-    bool GetPointerButton(int button) const;
-    bool GetPointerButtonDown(int button) const;
-    bool GetPointerButtonUp(int button) const;
+    bool PointerButtonHeld(int button) const;
+    bool PointerButtonWentDown(int button) const;
+    bool PointerButtonWentUp(int button) const;
 
     // --- Pointer (mouse).
     Vec2 PointerPosition() const { return m_pointer; }
@@ -91,19 +91,19 @@ public:
     // --- Touches, this frame, in the order they went down.
     int TouchCount() const { return static_cast<int>(m_touches.size()); }
     // An index outside the list logs an error and gives an empty touch.
-    const Touch& GetTouch(int index);
+    const Touch& TouchAt(int index);
     std::span<const Touch> Touches() const { return m_touches; }
     // The touch with that finger id, or null.
     const Touch* FindTouch(int fingerId) const;
 
     // --- Virtual axes and buttons.
-    float GetAxis(std::string_view name);
-    float GetAxisRaw(std::string_view name);
+    float Axis(std::string_view name);
+    float RawAxis(std::string_view name);
     // A key-driven axis of that name has its positive (or alternative
     // positive) key held / gone down / gone up this frame.
-    bool GetButton(std::string_view name);
-    bool GetButtonDown(std::string_view name);
-    bool GetButtonUp(std::string_view name);
+    bool ButtonHeld(std::string_view name);
+    bool ButtonWentDown(std::string_view name);
+    bool ButtonWentUp(std::string_view name);
     // Replaces the table (default: DefaultInputAxes()); values restart at 0.
     void SetAxes(std::vector<InputAxis> axes);
     const std::vector<InputAxis>& Axes() const { return m_axes; }

@@ -66,19 +66,19 @@ InputAxis StickAxis(std::string name, int axis, bool invert) {
 
 std::vector<InputAxis> DefaultInputAxes() {
     return {
-        KeyAxis("Horizontal", Key::Left, Key::Right, Key::A, Key::D, true),
-        KeyAxis("Vertical", Key::Down, Key::Up, Key::S, Key::W, true),
-        ButtonAxis("Fire1", Key::LeftCtrl, Key::Mouse0),
-        ButtonAxis("Fire2", Key::LeftAlt, Key::Mouse1),
-        ButtonAxis("Fire3", Key::LeftShift, Key::Mouse2),
+        KeyAxis("MoveX", Key::Left, Key::Right, Key::A, Key::D, true),
+        KeyAxis("MoveY", Key::Down, Key::Up, Key::S, Key::W, true),
+        ButtonAxis("Fire", Key::LeftCtrl, Key::Mouse0),
+        ButtonAxis("AltFire", Key::LeftAlt, Key::Mouse1),
+        ButtonAxis("Special", Key::LeftShift, Key::Mouse2),
         ButtonAxis("Jump", Key::Space, Key::None),
-        MotionAxis("Mouse X", 0),
-        MotionAxis("Mouse Y", 1),
+        MotionAxis("LookX", 0),
+        MotionAxis("LookY", 1),
         MotionAxis("Scroll", 2),
-        StickAxis("Horizontal", 0, false),
-        StickAxis("Vertical", 1, false),
-        ButtonAxis("Submit", Key::Return, Key::Space),
-        ButtonAxis("Cancel", Key::Escape, Key::None),
+        StickAxis("MoveX", 0, false),
+        StickAxis("MoveY", 1, false),
+        ButtonAxis("Confirm", Key::Return, Key::Space),
+        ButtonAxis("Back", Key::Escape, Key::None),
     };
 }
 

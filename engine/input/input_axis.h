@@ -1,6 +1,6 @@
 // InputAxis: one data-configured virtual axis or button of the input
 // service. Several entries may share a name (keys and a joystick stick for
-// "Horizontal"); the reading with the largest magnitude wins.
+// "MoveX"); the reading with the largest magnitude wins.
 #pragma once
 
 #include <string>
@@ -39,9 +39,9 @@ struct InputAxis {
     static void Describe(RecordBuilder<InputAxis>& r);
 };
 
-// The table that a fresh input service starts with: "Horizontal",
-// "Vertical", "Fire1", "Fire2", "Fire3", "Jump", "Mouse X", "Mouse Y",
-// "Scroll", "Submit", "Cancel".
+// The table that a fresh input service starts with: "MoveX",
+// "MoveY", "Fire", "AltFire", "Special", "Jump", "LookX", "LookY",
+// "Scroll", "Confirm", "Back".
 std::vector<InputAxis> DefaultInputAxes();
 
 }  // namespace engine

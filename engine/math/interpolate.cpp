@@ -14,7 +14,7 @@ Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) { return a + AngleDifference(a, b) * Clamp01(t); }
 
 Quat Nlerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
@@ -26,7 +26,7 @@ Quat Nlerp(Quat a, Quat b, float t) {
 
 Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
 
-float InverseLerp(float a, float b, float value) { return a == b ? 0.0f : Clamp01((value - a) / (b - a)); }
+float Unlerp(float a, float b, float value) { return a == b ? 0.0f : Clamp01((value - a) / (b - a)); }
 
 float Repeat(float t, float length) {
     if (!(length > 0)) return 0.0f;
@@ -38,31 +38,31 @@ float PingPong(float t, float length) {
     return length - std::abs(t - length);
 }
 
-float DeltaAngle(float a, float b) {
+float AngleDifference(float a, float b) {
     float d = Repeat(b - a, 360.0f);
     if (d > 180.0f) d -= 360.0f;
     return d;
 }
 
-float MoveTowards(float current, float target, float maxDelta) {
+float StepTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
-Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta) {
+Vec3 StepTowards(Vec3 current, Vec3 target, float maxDelta) {
     const Vec3 d = target - current;
     const float dist = glm::length(d);
     if (dist <= maxDelta || dist == 0.0f) return target;
     return current + d / dist * maxDelta;
 }
 
-float MoveTowardsAngle(float current, float target, float maxDelta) {
-    const float delta = DeltaAngle(current, target);
+float StepTowardsAngle(float current, float target, float maxDelta) {
+    const float delta = AngleDifference(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
-    return MoveTowards(current, current + delta, maxDelta);
+    return StepTowards(current, current + delta, maxDelta);
 }
 
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime, float maxSpeed) {
+float Damp(float current, float target, float& speed, float smoothTime, float deltaTime, float maxSpeed) {
     // Critically damped spring, integrated with the usual rational approximation of exp.
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
@@ -83,13 +83,13 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
     return output;
 }
 
-float SmoothDampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
+float DampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
                       float maxSpeed) {
-    target = current + DeltaAngle(current, target);
-    return SmoothDamp(current, target, speed, smoothTime, deltaTime, maxSpeed);
+    target = current + AngleDifference(current, target);
+    return Damp(current, target, speed, smoothTime, deltaTime, maxSpeed);
 }
 
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime, float maxSpeed) {
+Vec3 Damp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime, float maxSpeed) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;
     const float x = omega * deltaTime;

@@ -20,21 +20,21 @@ float LerpAngle(float a, float b, float t);
 Quat Nlerp(Quat a, Quat b, float t);
 Quat Slerp(Quat a, Quat b, float t);
 // Where `value` lies between a and b, clamped to [0, 1]; 0 when a == b.
-float InverseLerp(float a, float b, float value);
+float Unlerp(float a, float b, float value);
 
 // Shortest signed difference b - a between two angles in degrees, in (-180, 180].
-float DeltaAngle(float a, float b);
-float MoveTowards(float current, float target, float maxDelta);
-Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
-float MoveTowardsAngle(float current, float target, float maxDelta);
+float AngleDifference(float a, float b);
+float StepTowards(float current, float target, float maxDelta);
+Vec3 StepTowards(Vec3 current, Vec3 target, float maxDelta);
+float StepTowardsAngle(float current, float target, float maxDelta);
 
 // Critically damped smoothing towards target over roughly smoothTime seconds.
 // `speed` is the caller's state; deltaTime is the step to advance.
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float deltaTime,
+float Damp(float current, float target, float& speed, float smoothTime, float deltaTime,
                  float maxSpeed = std::numeric_limits<float>::infinity());
-float SmoothDampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
+float DampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
                       float maxSpeed = std::numeric_limits<float>::infinity());
-Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime,
+Vec3 Damp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime,
                 float maxSpeed = std::numeric_limits<float>::infinity());
 
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).

@@ -3,7 +3,7 @@
 // it along what it meets, climbs ledges up to stepOffset and treats surfaces
 // steeper than slopeLimit as walls. It is a collider (it blocks bodies and
 // enters trigger volumes) but never a rigid body. Each collider touched during
-// a move is reported once per move: to OnControllerHit and to every
+// a move is reported once per move: to Touched and to every
 // component on the object that implements ControllerHitHandler.
 #pragma once
 
@@ -58,7 +58,7 @@ public:
     void SetCenter(Vec3 c);
 
     // Called for each collider touched during a move, before the handlers.
-    virtual void OnControllerHit(const engine::ControllerHit&) {}
+    virtual void Touched(const engine::ControllerHit&) {}
 
     btCollisionShape* BuildShape(Vec3 scale, physics_detail::ColliderState& state, Log& log) override;
     static void Describe(ClassBuilder<CharacterController>& c);

@@ -41,7 +41,7 @@ void CharacterMotor::Move(Vec3 move, bool crouch, bool jump) {
     const float dt = GetRuntime().GetTime().Delta();
     // 1. Normalise, go to the character's own space, flatten onto the ground.
     if (glm::length(move) > 1.0f) move = glm::normalize(move);
-    move = GetTransform().InverseTransformDirection(move);
+    move = GetTransform().ToLocalDirection(move);
     CheckGroundStatus();
     move = move - m_groundNormal * glm::dot(move, m_groundNormal);
     // 2. Turn and forward amounts.

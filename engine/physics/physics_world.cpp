@@ -163,7 +163,7 @@ btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), 
 
 btTransform ColliderWorldPose(Collider& c, const ColliderState& st) {
     const Transform& t = c.GetTransform();
-    const Vec3 scale = t.LossyScale();
+    const Vec3 scale = t.WorldScale();
     const Vec3 p = t.Position() + t.Rotation() * (c.center * scale);
     return btTransform(ToBt(t.Rotation()), ToBt(p)) * st.shapeOffset;
 }
@@ -492,7 +492,7 @@ void PhysicsWorld::JoinCollider(Collider& c) {
     ColliderState& st = *c.State();
     if (st.inWorld) return;
     st.isController = dynamic_cast<CharacterController*>(&c) != nullptr;
-    const Vec3 scale = c.GetTransform().LossyScale();
+    const Vec3 scale = c.GetTransform().WorldScale();
     st.shapeOffset = btTransform::getIdentity();
     btCollisionShape* shape = c.BuildShape(scale, st, m_runtime.GetLog());
     if (!shape) return;
@@ -729,7 +729,7 @@ void PhysicsWorld::Simulate(float dt) {
         Transform& t = c.GetTransform();
         const int layer = c.GetObject().Layer();
         if (t.PoseVersion() == st.poseVersion && layer == st.layer) continue;
-        const Vec3 scale = t.LossyScale();
+        const Vec3 scale = t.WorldScale();
         const bool rebuild = scale != st.builtScale || FindBodyFor(c) != st.attachedBody;
         if (rebuild) {
             // Re-parented under another body, or rescaled: the simplest correct answer is to rejoin.
@@ -1058,7 +1058,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
     const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)});
+    ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)});
     m_impl->world.rayTest(from, to, cb);
     if (!cb.m_collisionObject) return false;
     cb.best = Resolve(cb.m_collisionObject, cb.hasInfo ? &cb.info : nullptr);
@@ -1078,7 +1078,7 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
     const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    AllRay cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)}, hits, from, to, length);
+    AllRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, hits, from, to, length);
     m_impl->world.rayTest(from, to, cb);
     std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
@@ -1103,7 +1103,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit&
     sphere.setUnscaledRadius(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    ClosestSweep cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)});
+    ClosestSweep cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)});
     m_impl->world.convexSweepTest(&sphere, from, to, cb, 0);
     if (!cb.best.collider) return false;
     FillHit(hit, cb.best, FromBt(cb.point), FromBt(cb.normal.normalized()), cb.m_closestHitFraction * length);
@@ -1122,7 +1122,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     }
     m_impl->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
     m_impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollector cb(HitFilter{layerMask, TriggersFor(triggers, queriesHitTriggers)}, &m_impl->queryObject, found);
+    OverlapCollector cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, &m_impl->queryObject, found);
     m_impl->world.contactTest(&m_impl->queryObject, cb);
     return static_cast<int>(found.size());
 }
@@ -1144,7 +1144,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     Impl& impl = *m_impl;
     btConvexShape* capsule = static_cast<btConvexShape*>(st.shape.get());
     Transform& t = cc.GetTransform();
-    const Vec3 centerOffset = t.Rotation() * (cc.center * t.LossyScale());
+    const Vec3 centerOffset = t.Rotation() * (cc.center * t.WorldScale());
     const Vec3 start = t.Position() + centerOffset;
     Vec3 pos = start;
     const float skin = std::max(cc.skinWidth, 1e-4f);
@@ -1269,7 +1269,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
         ControllerHit hit{&cc, touches[k].collider, touches[k].point, touches[k].normal, moveDir, moveLength};
         const ObjectId other = touches[k].collider->Id();
         if (Object::Resolve(self) != &cc || Object::Resolve(other) != touches[k].collider) break;
-        m_runtime.Guarded(cc, [&] { cc.OnControllerHit(hit); });
+        m_runtime.Guarded(cc, [&] { cc.Touched(hit); });
         SceneObject& o = cc.GetObject();
         for (size_t c = 0; c < o.ComponentCount(); ++c) {
             if (auto* h = dynamic_cast<ControllerHitHandler*>(&o.ComponentAt(c))) {

@@ -6,7 +6,7 @@
 //
 // Layers 0..31 come from the objects; the collision matrix says which layer
 // pairs collide. Queries take a layer mask (by default every layer but the
-// ignore-ray-cast layer) and a trigger choice (by default queriesHitTriggers).
+// ignore-ray-cast layer) and a trigger choice (by default triggersInQueries).
 // Bad query input (non-finite values, zero direction, negative radius) logs
 // one warning and reports no hit.
 #pragma once
@@ -43,7 +43,7 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
     // The project setting: whether queries hit trigger colliders by default.
-    bool queriesHitTriggers = true;
+    bool triggersInQueries = true;
 
     static constexpr float kMaxQueryDistance = 1e6f;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -17,7 +17,7 @@ ENGINE_REGISTER_CLASS(Camera);
 
 Camera* Camera::Main(const Runtime& runtime) {
     for (const auto& o : runtime.Objects()) {
-        if (!o->ActiveInHierarchy() || o->IsDestroyScheduled() || !o->CompareTag("MainCamera")) continue;
+        if (!o->ActiveInHierarchy() || o->IsDestroyScheduled() || !o->HasTag("MainCamera")) continue;
         for (size_t i = 0; i < o->ComponentCount(); ++i)
             if (auto* cam = dynamic_cast<Camera*>(&o->ComponentAt(i)); cam && cam->IsEnabled()) return cam;
     }
@@ -28,7 +28,7 @@ float Camera::TanHalfFov() const {
     return std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
 }
 
-ViewRay Camera::ScreenPointToRay(Vec2 p, Vec2 screen) const {
+ViewRay Camera::RayThroughScreen(Vec2 p, Vec2 screen) const {
     const Transform& t = GetTransform();
     screen = glm::max(screen, Vec2(1));
     const float aspect = screen.x / screen.y;
@@ -40,7 +40,7 @@ ViewRay Camera::ScreenPointToRay(Vec2 p, Vec2 screen) const {
     return {t.Position() + dir * (nearClip / local.z), dir};
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
+Vec3 Camera::ScreenPointOf(Vec3 world, Vec2 screen) const {
     const Transform& t = GetTransform();
     screen = glm::max(screen, Vec2(1));
     const Vec3 local = glm::conjugate(t.Rotation()) * (world - t.Position());

@@ -26,10 +26,10 @@ public:
     static Camera* Main(const Runtime& runtime);
 
     // The ray from the near plane through a screen point.
-    ViewRay ScreenPointToRay(Vec2 screenPoint, Vec2 screenSize) const;
+    ViewRay RayThroughScreen(Vec2 screenPoint, Vec2 screenSize) const;
     // Screen position of a world point in pixels; z is the distance in front
     // of the camera along its forward axis (negative behind it).
-    Vec3 WorldToScreenPoint(Vec3 worldPoint, Vec2 screenSize) const;
+    Vec3 ScreenPointOf(Vec3 worldPoint, Vec2 screenSize) const;
 
     static void Describe(ClassBuilder<Camera>& c);
 

@@ -4,13 +4,13 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/services/advert.h"
-#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_dispatcher.h"
 
 namespace engine {
 
 void AddStandardServices(Runtime& runtime, const std::string& assetsFolder) {
     runtime.AddService<Input>(runtime);
-    runtime.AddService<UiEventSystem>(runtime);
+    runtime.AddService<UiDispatcher>(runtime);
     runtime.AddService<PhysicsWorld>(runtime);
     auto& resources = runtime.AddService<Resources>(assetsFolder, &runtime.GetLog());
     runtime.AddService<AdvertService>(runtime, AdvertSettings::Load(resources));

@@ -10,13 +10,13 @@ UiRect* Graphic::Rectangle() const {
 }
 
 bool Graphic::Catches(Vec2 p) const {
-    if (!raycastTarget || !IsActiveAndEnabled()) return false;
+    if (!receivesPointer || !IsActiveAndEnabled()) return false;
     const UiRect* r = Rectangle();
     return r && r->LastRect().Contains(p);
 }
 
 void Graphic::Describe(ClassBuilder<Graphic>& c) {
-    c.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    c.Field("color", &Graphic::color).Field("receivesPointer", &Graphic::receivesPointer);
 }
 
 }  // namespace engine

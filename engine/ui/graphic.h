@@ -1,6 +1,6 @@
 // Graphic: the base of UI elements that draw (images, raw images, texts).
 // A graphic takes its rectangle from the UiRect on its object; with
-// raycastTarget set it also catches pointer hits over that rectangle while
+// receivesPointer set it also catches pointer hits over that rectangle while
 // it is enabled and its object is active.
 #pragma once
 
@@ -15,7 +15,7 @@ class UiRect;
 class Graphic : public Component {
 public:
     Color color = Color::White();
-    bool raycastTarget = true;
+    bool receivesPointer = true;
 
     // The UiRect on the same object, or null.
     UiRect* Rectangle() const;

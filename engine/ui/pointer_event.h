@@ -18,7 +18,7 @@
 namespace engine {
 
 struct PointerEvent {
-    // The touch's finger id, or UiEventSystem::kMousePointerId for the mouse.
+    // The touch's finger id, or UiDispatcher::kMousePointerId for the mouse.
     int pointerId = -1;
     int button = 0;  // 0 primary
     Vec2 position{0};

@@ -5,7 +5,7 @@ namespace engine {
 void RawImage::Describe(ClassBuilder<RawImage>& c) {
     c.Name("RawImage");
     c.Inherit<Graphic>();
-    c.Field("texture", &RawImage::texture).Field("uvRect", &RawImage::uvRect);
+    c.Field("texture", &RawImage::texture).Field("textureRect", &RawImage::textureRect);
 }
 
 ENGINE_REGISTER_CLASS(RawImage);

@@ -1,5 +1,5 @@
 // RawImage: a UI graphic showing a whole texture (or the part of it that
-// uvRect selects: x, y, width, height as fractions of the texture).
+// textureRect selects: x, y, width, height as fractions of the texture).
 #pragma once
 
 #include "engine/core/ref.h"
@@ -11,7 +11,7 @@ namespace engine {
 class RawImage : public Graphic {
 public:
     Ref<Texture> texture;
-    Vec4 uvRect{0, 0, 1, 1};
+    Vec4 textureRect{0, 0, 1, 1};
 
     static void Describe(ClassBuilder<RawImage>& c);
 };

@@ -35,7 +35,7 @@ void UiRect::LayOut(const ScreenRect& parent, float scale) {
     Transform& t = GetTransform();
     const Vec2 boxMin = parent.min + anchorMin * parent.size;
     const Vec2 boxMax = parent.min + anchorMax * parent.size;
-    const Vec2 size = (boxMax - boxMin) + sizeDelta * scale;
+    const Vec2 size = (boxMax - boxMin) + sizeOffset * scale;
     const Vec2 reference = boxMin + (boxMax - boxMin) * pivot;
     if (m_written && t.LocalPosition() != m_writtenLocal) {
         // Moved through its transform since the last layout: that move wins.
@@ -60,7 +60,7 @@ void UiRect::Describe(ClassBuilder<UiRect>& c) {
         .Field("anchorMax", &UiRect::anchorMax)
         .Field("pivot", &UiRect::pivot)
         .Field("anchoredPosition", &UiRect::anchoredPosition)
-        .Field("sizeDelta", &UiRect::sizeDelta);
+        .Field("sizeOffset", &UiRect::sizeOffset);
 }
 
 ENGINE_REGISTER_CLASS(UiRect);

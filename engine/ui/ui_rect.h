@@ -1,11 +1,11 @@
 // UiRect: the rectangle of a UI object, laid out inside its parent's
 // rectangle (the nearest ancestor UiRect, else the canvas, else the
 // screen). All positions are screen pixels, x right, y up from the
-// bottom-left; anchoredPosition and sizeDelta are in canvas units (pixels
+// bottom-left; anchoredPosition and sizeOffset are in canvas units (pixels
 // times the canvas scale factor).
 //
 // Layout: the anchors pick a box inside the parent (anchorMin..anchorMax as
-// fractions of it); the rectangle is that box grown by sizeDelta, and its
+// fractions of it); the rectangle is that box grown by sizeOffset, and its
 // pivot sits at the box's pivot point moved by anchoredPosition.
 // The object's transform world position is kept at the pivot point (z 0):
 // each layout writes it, and a move made through the transform since the
@@ -27,7 +27,7 @@ public:
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0};
-    Vec2 sizeDelta{100};
+    Vec2 sizeOffset{100};
 
     // The rectangle in screen pixels, laid out now from its parents.
     ScreenRect Rect();

@@ -58,7 +58,7 @@ void FollowPlayer::ZombieSpawn() {
 }
 
 void FollowPlayer::TriggerStay(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("Player")) return;
+    if (!other.GetObject().HasTag("Player")) return;
     speed = 0;
     anim->SetFloat("MyAttack", 65);
     Particle->Play();
@@ -76,7 +76,7 @@ void FollowPlayer::TriggerStay(engine::Collider& other) {
 }
 
 void FollowPlayer::TriggerLeave(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("Player")) return;
+    if (!other.GetObject().HasTag("Player")) return;
     anim->SetFloat("MyAttack", -2);
     speed = 0.5f;  // whatever the scene set, an attack leaves the walking speed at 0.5
     anim->SetFloat("Speed", 0.5f);

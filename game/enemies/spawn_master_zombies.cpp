@@ -49,7 +49,7 @@ void SpawnMasterZombies::ZombieSpawn() {
 }
 
 void SpawnMasterZombies::TriggerStay(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("Player")) return;
+    if (!other.GetObject().HasTag("Player")) return;
     speed = 0;
     anim->SetFloat("MyAttack", 65);
     Particle->Play();
@@ -64,7 +64,7 @@ void SpawnMasterZombies::TriggerStay(engine::Collider& other) {
 }
 
 void SpawnMasterZombies::TriggerLeave(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("Player")) return;
+    if (!other.GetObject().HasTag("Player")) return;
     anim->SetFloat("MyAttack", -2);
     speed = 0.5f;
     anim->SetFloat("Speed", 0.5f);

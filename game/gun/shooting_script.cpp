@@ -32,10 +32,10 @@ void Shooting_Script::Fire() {
         log.Info(target.Name());
         // Only the object the hit reports is searched, not its parents or children.
         if (auto* td = target.GetComponent<TargetDamage>()) {
-            if (target.CompareTag("Enemy")) {
+            if (target.HasTag("Enemy")) {
                 log.Info("gunnnnnn");
                 td->TakeDamage(damage);
-            } else if (target.CompareTag("Master_Enemy")) {
+            } else if (target.HasTag("Master_Enemy")) {
                 log.Info("mmmmm");
                 engine::Transform& bar = healthBar->GetTransform();
                 const engine::Vec3 s = bar.LocalScale();

@@ -8,9 +8,9 @@ ENGINE_REGISTER_CLASS(BombShowTrigger);
 void BombShowTrigger::Describe(engine::ClassBuilder<BombShowTrigger>& c) { c.Field("bomb", &BombShowTrigger::bomb); }
 
 void BombShowTrigger::TriggerEnter(engine::Collider& other) {
-    if (other.GetObject().CompareTag("Player")) bomb->SetActive(true);
+    if (other.GetObject().HasTag("Player")) bomb->SetActive(true);
 }
 
 void BombShowTrigger::TriggerLeave(engine::Collider& other) {
-    if (other.GetObject().CompareTag("Player")) bomb->SetActive(false);
+    if (other.GetObject().HasTag("Player")) bomb->SetActive(false);
 }

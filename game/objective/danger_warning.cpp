@@ -9,7 +9,7 @@ ENGINE_REGISTER_CLASS(DangerWarning);
 void DangerWarning::Describe(engine::ClassBuilder<DangerWarning>& c) { c.Field("slot", &DangerWarning::slot); }
 
 void DangerWarning::TriggerEnter(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("Player")) return;
+    if (!other.GetObject().HasTag("Player")) return;
     engine::Log& log = GetRuntime().GetLog();
     log.Info("Use Bomb for Destroy");
     for (size_t i = 0; i < 3; ++i) {

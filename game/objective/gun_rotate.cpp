@@ -24,7 +24,7 @@ void GunRotate::Started() {
 void GunRotate::Frame() { GetTransform().Rotate(engine::Vec3(0, 1, 0), engine::Space::Self); }
 
 void GunRotate::CollisionStart(const engine::Collision& collision) {
-    if (!collision.transform->GetObject().CompareTag("Player")) return;
+    if (!collision.transform->GetObject().HasTag("Player")) return;
     bomb = true;
     GetRuntime().Destroy(particleClone);
     engine::Require(GetComponent<engine::BoxCollider>(), "BoxCollider").SetEnabled(false);

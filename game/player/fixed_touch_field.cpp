@@ -21,7 +21,7 @@ void FixedTouchField::Frame() {
     // The pointer id is used as an index into the touch list, as the field
     // always has; anything outside it (the mouse) reads the mouse position.
     engine::Vec2 now;
-    if (PointerId >= 0 && PointerId < input.TouchCount()) now = input.GetTouch(PointerId).position;
+    if (PointerId >= 0 && PointerId < input.TouchCount()) now = input.TouchAt(PointerId).position;
     else now = input.PointerPosition();
     TouchDist = now - PointerOld;
     PointerOld = now;

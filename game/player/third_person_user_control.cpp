@@ -26,7 +26,7 @@ void ThirdPersonUserControl::Started() {
 }
 
 void ThirdPersonUserControl::Frame() {
-    if (!m_Jump) m_Jump = GetRuntime().GetService<engine::Input>().GetButtonDown("Jump");
+    if (!m_Jump) m_Jump = GetRuntime().GetService<engine::Input>().ButtonWentDown("Jump");
 }
 
 void ThirdPersonUserControl::PhysicsStep() {
@@ -38,7 +38,7 @@ void ThirdPersonUserControl::PhysicsStep() {
     } else {
         m_Move = VInput * engine::kForward + HInput * engine::kRight;
     }
-    if (GetRuntime().GetService<engine::Input>().GetKey(engine::Key::LeftShift)) m_Move *= 0.5f;
+    if (GetRuntime().GetService<engine::Input>().KeyHeld(engine::Key::LeftShift)) m_Move *= 0.5f;
     m_Character->Move(m_Move, crouch, m_Jump);
     m_Jump = false;
 }

@@ -18,7 +18,7 @@ void IncreasePower::Started() {
 }
 
 void IncreasePower::TriggerEnter(engine::Collider& other) {
-    if (!other.GetObject().CompareTag("Player")) return;
+    if (!other.GetObject().HasTag("Player")) return;
     GetRuntime().GetLog().Info("energy");
     ReadBar();
     // Neither a live zombie nor a remembered bar: the scene link is missing.

@@ -23,9 +23,9 @@ class ContactCounter : public engine::Component {
 public:
     std::string tag = "Enemy";
     int enters = 0, stays = 0, leaves = 0;
-    void TriggerEnter(engine::Collider& c) override { enters += c.GetObject().CompareTag(tag); }
-    void TriggerStay(engine::Collider& c) override { stays += c.GetObject().CompareTag(tag); }
-    void TriggerLeave(engine::Collider& c) override { leaves += c.GetObject().CompareTag(tag); }
+    void TriggerEnter(engine::Collider& c) override { enters += c.GetObject().HasTag(tag); }
+    void TriggerStay(engine::Collider& c) override { stays += c.GetObject().HasTag(tag); }
+    void TriggerLeave(engine::Collider& c) override { leaves += c.GetObject().HasTag(tag); }
 };
 
 class EnemyTest : public GameTest {

@@ -9,7 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_event.h"
-#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_dispatcher.h"
 #include "engine/ui/ui_rect.h"
 #include "support/fixture.h"
 
@@ -19,7 +19,7 @@ class UiTest : public RuntimeTest {
 protected:
     UiTest()
         : input(runtime.AddService<engine::Input>(runtime)),
-          events(runtime.AddService<engine::UiEventSystem>(runtime)),
+          events(runtime.AddService<engine::UiDispatcher>(runtime)),
           canvas(MakeCanvas("Canvas", 0)) {
         input.SetScreenSize(800, 600);
     }
@@ -38,7 +38,7 @@ protected:
         auto& r = o.AddComponent<engine::UiRect>();
         r.anchorMin = r.anchorMax = engine::Vec2(0);
         r.pivot = engine::Vec2(0.5f);
-        r.sizeDelta = size;
+        r.sizeOffset = size;
         r.anchoredPosition = min + size * 0.5f;
         return r;
     }
@@ -61,7 +61,7 @@ protected:
     }
 
     engine::Input& input;
-    engine::UiEventSystem& events;
+    engine::UiDispatcher& events;
     engine::Canvas& canvas;
 };
 

@@ -33,7 +33,7 @@ TEST_F(ClipPlayerTest, PlaysForLengthOverSpeedUnlessWrapped) {
         {WrapMode::Once, 1, 0.9f, 1.05f},       {WrapMode::Default, 2, 0.45f, 0.55f},
         {WrapMode::Once, -1, 0.9f, 1.05f},      {WrapMode::Once, 0.5f, 1.9f, 2.05f},
         {WrapMode::Loop, 1, 3.0f, -1},          {WrapMode::PingPong, 1, 3.0f, -1},
-        {WrapMode::ClampForever, 1, 3.0f, -1},
+        {WrapMode::HoldLast, 1, 3.0f, -1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << "wrap " << static_cast<int>(k.wrap) << " speed " << k.speed);
@@ -104,7 +104,7 @@ TEST_F(ClipPlayerTest, KeyFramesWriteTheChildsLocalPose) {
     EXPECT_NEAR(arm.GetTransform().LocalEulerAngles().y, 45.0f, 0.1f);
 
     // Culled without an enabled renderer: the clock runs, the pose stays.
-    p.culling = ClipCulling::BasedOnRenderers;
+    p.culling = ClipCulling::WhenVisible;
     Simulate(0.2f, 0.05f);
     EXPECT_NEAR(arm.GetTransform().LocalPosition().x, 1.0f, 1e-3f);
 }

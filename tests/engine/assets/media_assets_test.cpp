@@ -45,7 +45,7 @@ const char* kAssets = R"({"assets": [
 const char* kLevel = R"({"objects": [
   {"name": "Walker", "components": [
      {"class": "Animator", "fields": {"controller": "legs"}},
-     {"class": "ClipPlayer", "fields": {"clip": "bob", "wrapMode": "Once", "culling": "AlwaysAnimate"}}]},
+     {"class": "ClipPlayer", "fields": {"clip": "bob", "wrapMode": "Once", "culling": "AlwaysRun"}}]},
   {"name": "Speaker", "components": [{"class": "AudioSource", "fields": {"clip": "shot", "output": "sfx", "loop": true}}]},
   {"name": "Body", "components": [
      {"class": "Renderer", "fields": {"sharedMaterials": ["red"], "shadowCasting": "ShadowsOnly"}},
@@ -96,7 +96,7 @@ TEST_F(MediaAssetsTest, EveryMediaAssetAndComponentLoadsFromDataAndWorks) {
     EXPECT_NEAR(animator->NormalizedTime(), 1.0f, 0.05f);
 
     // Clip keys were given out of order; the clip's own Loop beats the player's Once.
-    EXPECT_EQ(player->culling, engine::ClipCulling::AlwaysAnimate);
+    EXPECT_EQ(player->culling, engine::ClipCulling::AlwaysRun);
     EXPECT_EQ(player->wrapMode, engine::WrapMode::Once);
     Simulate(1.5f - 16.0f / 60);  // 1.5 s since the clip started: half-way through its second loop
     EXPECT_TRUE(player->IsPlaying("bob"));

@@ -57,7 +57,7 @@ TEST_F(AudioTest, OneShotPlaysBesideTheClipWithoutReplacingIt) {
     AudioClip &music = Clip("music", 10), &bang = Clip("bang", 0.5f);
     AudioSource& s = Source(&music);
     s.volume = 0.8f;
-    s.PlayOneShot(&bang, 0.5f);
+    s.PlayOnce(&bang, 0.5f);
     EXPECT_EQ(s.clip, Ref<AudioClip>(&music));
     EXPECT_TRUE(s.IsPlaying()) << "a one-shot alone counts as playing";
     EXPECT_FLOAT_EQ(s.LastOneShotVolume(), 0.4f);
@@ -65,7 +65,7 @@ TEST_F(AudioTest, OneShotPlaysBesideTheClipWithoutReplacingIt) {
     EXPECT_FALSE(s.IsPlaying());
 
     s.Play();
-    s.PlayOneShot(&bang);
+    s.PlayOnce(&bang);
     Simulate(0.6f, 0.01f);
     EXPECT_EQ(s.OneShotCount(), 0);
     EXPECT_TRUE(s.IsPlaying()) << "the clip keeps playing after the one-shot ended";
@@ -97,9 +97,9 @@ TEST_F(AudioTest, MissingClipsPlayNothing) {
     AudioSource& s = Source(nullptr);
     s.Play();
     EXPECT_FALSE(s.IsPlaying());
-    s.PlayOneShot(nullptr);
+    s.PlayOnce(nullptr);
     EXPECT_FALSE(s.IsPlaying());
-    EXPECT_EQ(log.Count("AudioSource on 'Speaker': PlayOneShot was given no clip"), 1);
+    EXPECT_EQ(log.Count("AudioSource on 'Speaker': PlayOnce was given no clip"), 1);
 }
 
 TEST_F(AudioTest, MixerParametersReadBackAndUnknownNamesAnswerFalse) {

@@ -22,7 +22,7 @@ struct KeyRead {
     friend bool operator==(const KeyRead&, const KeyRead&) = default;
 };
 KeyRead Read(Input& in, Key k) {
-    return {in.GetKey(k), in.GetKeyDown(k), in.GetKeyUp(k)};
+    return {in.KeyHeld(k), in.KeyWentDown(k), in.KeyWentUp(k)};
 }
 
 TEST_F(InputTest, KeyReadsDownOneFrameHeldWhileHeldUpOneFrame) {
@@ -39,7 +39,7 @@ TEST_F(InputTest, KeyReadsDownOneFrameHeldWhileHeldUpOneFrame) {
     EXPECT_EQ(Read(input, Key::W), (KeyRead{false, false, true}));
     Step();
     EXPECT_EQ(Read(input, Key::W), (KeyRead{false, false, false}));
-    EXPECT_FALSE(input.GetKey(Key::S));
+    EXPECT_FALSE(input.KeyHeld(Key::S));
 }
 
 TEST_F(InputTest, TapBetweenTwoFramesIsSpreadOverTwoFrames) {
@@ -57,7 +57,7 @@ TEST_F(InputTest, TapBetweenTwoFramesIsSpreadOverTwoFrames) {
 // Reads made inside a component's Frame call see the latched state of that frame.
 class KeyProbe : public engine::Component {
 public:
-    void Frame() override { downs.push_back(GetRuntime().GetService<Input>().GetKeyDown(Key::Escape)); }
+    void Frame() override { downs.push_back(GetRuntime().GetService<Input>().KeyWentDown(Key::Escape)); }
     std::vector<bool> downs;
 };
 
@@ -73,27 +73,27 @@ TEST_F(InputTest, TouchPhasesRunAcrossFrames) {
     input.TouchDown(3, {10, 20});
     Step();
     ASSERT_EQ(input.TouchCount(), 1);
-    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.TouchAt(0).fingerId, 3);
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Began);
 
     input.TouchMove(3, {15, 18});
     Step();
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(5, -2));
-    EXPECT_EQ(input.GetTouch(0).position, Vec2(15, 18));
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.TouchAt(0).deltaPosition, Vec2(5, -2));
+    EXPECT_EQ(input.TouchAt(0).position, Vec2(15, 18));
 
     Step();
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(0));
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.TouchAt(0).deltaPosition, Vec2(0));
 
     input.TouchMove(3, {15, 18});  // no real movement: still stationary
     Step();
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Stationary);
 
     input.TouchUp(3);
     Step();
     ASSERT_EQ(input.TouchCount(), 1);
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Ended);
     Step();
     EXPECT_EQ(input.TouchCount(), 0);
 }
@@ -105,11 +105,11 @@ TEST_F(InputTest, TouchDownAndUpBetweenFramesStillBegins) {
     input.TouchCancel(2);
     Step();
     ASSERT_EQ(input.TouchCount(), 2);
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.TouchAt(1).phase, TouchPhase::Began);
     Step();
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Cancelled);
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.TouchAt(1).phase, TouchPhase::Cancelled);
     Step();
     EXPECT_EQ(input.TouchCount(), 0);
 }
@@ -120,7 +120,7 @@ TEST_F(InputTest, BadTouchFeedAndIndexLogAndAreSafe) {
     Step();
     EXPECT_EQ(input.TouchCount(), 0);
     EXPECT_EQ(log.CountContaining("finger 9"), 2);
-    const auto& none = input.GetTouch(4);
+    const auto& none = input.TouchAt(4);
     EXPECT_EQ(none.position, Vec2(0));
     EXPECT_EQ(log.CountContaining("touch index 4"), 1);
 }
@@ -131,21 +131,21 @@ TEST_F(InputTest, PointerIsReportedAsATouchWhenSimulating) {
     input.PointerDown(0);
     Step();
     ASSERT_EQ(input.TouchCount(), 1);
-    EXPECT_EQ(input.GetTouch(0).fingerId, Input::kSimulatedTouchId);
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(input.GetTouch(0).position, Vec2(100, 50));
-    EXPECT_TRUE(input.GetPointerButtonDown(0));
+    EXPECT_EQ(input.TouchAt(0).fingerId, Input::kSimulatedTouchId);
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.TouchAt(0).position, Vec2(100, 50));
+    EXPECT_TRUE(input.PointerButtonWentDown(0));
 
     input.SetPointer({110, 40});
     Step();
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(10, -10));
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.TouchAt(0).deltaPosition, Vec2(10, -10));
     EXPECT_EQ(input.PointerDelta(), Vec2(10, -10));
 
     input.PointerUp(0);
     Step();
-    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_TRUE(input.GetPointerButtonUp(0));
+    EXPECT_EQ(input.TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.PointerButtonWentUp(0));
     input.SetPointer({0, 0});  // moving without the button is no touch
     Step(2);
     EXPECT_EQ(input.TouchCount(), 0);
@@ -156,16 +156,16 @@ TEST_F(InputTest, PointerWithoutSimulationIsNoTouch) {
     input.PointerDown(0);
     Step();
     EXPECT_EQ(input.TouchCount(), 0);
-    EXPECT_TRUE(input.GetKey(Key::Mouse0));
+    EXPECT_TRUE(input.KeyHeld(Key::Mouse0));
 }
 
 TEST_F(InputTest, UnknownNamesLogOneClearLineAndReadZero) {
-    EXPECT_EQ(input.GetAxis("Horizontel"), 0.0f);
-    EXPECT_EQ(input.GetAxisRaw("Horizontel"), 0.0f);
-    EXPECT_FALSE(input.GetButton("Jumpp"));
-    EXPECT_FALSE(input.GetButtonDown("Jumpp"));
-    EXPECT_FALSE(input.GetButtonUp("Jumpp"));
-    EXPECT_FALSE(input.GetKey("hyper"));
+    EXPECT_EQ(input.Axis("Horizontel"), 0.0f);
+    EXPECT_EQ(input.RawAxis("Horizontel"), 0.0f);
+    EXPECT_FALSE(input.ButtonHeld("Jumpp"));
+    EXPECT_FALSE(input.ButtonWentDown("Jumpp"));
+    EXPECT_FALSE(input.ButtonWentUp("Jumpp"));
+    EXPECT_FALSE(input.KeyHeld("hyper"));
     EXPECT_EQ(log.Texts(engine::LogLevel::Error),
               (std::vector<std::string>{"Input: no virtual axis or button named \"Horizontel\" is configured",
                                         "Input: no virtual axis or button named \"Jumpp\" is configured",
@@ -181,21 +181,21 @@ TEST_F(InputTest, OutOfRangeFeedIsClampedOrLogged) {
     EXPECT_EQ(log.CountContaining("pointer button 9"), 1);
     EXPECT_EQ(log.CountContaining("joystick axis 42"), 1);
     EXPECT_EQ(input.ScreenSize(), Vec2(1, 1));
-    EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);  // the stick's 7 is clamped to 1
+    EXPECT_EQ(input.Axis("MoveX"), 1.0f);  // the stick's 7 is clamped to 1
 }
 
 TEST_F(InputTest, VirtualButtonsFollowTheirKeys) {
     input.PressKey(Key::Space);
     Step();
-    EXPECT_TRUE(input.GetButtonDown("Jump"));
-    EXPECT_TRUE(input.GetButton("Jump"));
+    EXPECT_TRUE(input.ButtonWentDown("Jump"));
+    EXPECT_TRUE(input.ButtonHeld("Jump"));
     input.ReleaseKey(Key::Space);
     Step();
-    EXPECT_TRUE(input.GetButtonUp("Jump"));
-    EXPECT_FALSE(input.GetButton("Jump"));
+    EXPECT_TRUE(input.ButtonWentUp("Jump"));
+    EXPECT_FALSE(input.ButtonHeld("Jump"));
     input.PointerDown(0);  // the alternative key of Fire1
     Step();
-    EXPECT_TRUE(input.GetButtonDown("Fire1"));
+    EXPECT_TRUE(input.ButtonWentDown("Fire"));
 }
 
 TEST_F(InputTest, KeyAxisRisesWithSensitivityFallsWithGravityAndSnaps) {
@@ -203,32 +203,32 @@ TEST_F(InputTest, KeyAxisRisesWithSensitivityFallsWithGravityAndSnaps) {
     const float dt = 0.1f;
     input.PressKey(Key::D);
     Step(1, dt);
-    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.3f, 1e-5);
-    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_NEAR(input.Axis("MoveX"), 0.3f, 1e-5);
+    EXPECT_EQ(input.RawAxis("MoveX"), 1.0f);
     Step(5, dt);
-    EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+    EXPECT_EQ(input.Axis("MoveX"), 1.0f);
     input.ReleaseKey(Key::D);
     Step(1, dt);
-    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.7f, 1e-5);
-    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_NEAR(input.Axis("MoveX"), 0.7f, 1e-5);
+    EXPECT_EQ(input.RawAxis("MoveX"), 0.0f);
     input.PressKey(Key::Left);  // opposite direction: snaps through 0
     Step(1, dt);
-    EXPECT_NEAR(input.GetAxis("Horizontal"), -0.3f, 1e-5);
+    EXPECT_NEAR(input.Axis("MoveX"), -0.3f, 1e-5);
 }
 
 TEST_F(InputTest, InvertedAxisAndPointerMotion) {
     auto axes = engine::DefaultInputAxes();
     for (auto& a : axes)
-        if (a.name == "Mouse Y") a.invert = true;
+        if (a.name == "LookY") a.invert = true;
     input.SetAxes(axes);
     input.SetPointer({0, 0});
     Step();
     input.SetPointer({30, 20});
     Step();
-    EXPECT_NEAR(input.GetAxis("Mouse X"), 3.0f, 1e-5);
-    EXPECT_NEAR(input.GetAxis("Mouse Y"), -2.0f, 1e-5);
+    EXPECT_NEAR(input.Axis("LookX"), 3.0f, 1e-5);
+    EXPECT_NEAR(input.Axis("LookY"), -2.0f, 1e-5);
     Step();
-    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(input.Axis("LookX"), 0.0f);
 }
 
 TEST_F(InputTest, KeyNamesInSeveralSpellings) {
@@ -274,8 +274,8 @@ TEST_F(InputTest, KeyOutsideTheEnumerationReadsFalse) {
     const auto bad = static_cast<Key>(250);
     input.PressKey(bad);
     Step();
-    EXPECT_FALSE(input.GetKey(bad));
-    EXPECT_FALSE(input.GetKeyDown(bad));
+    EXPECT_FALSE(input.KeyHeld(bad));
+    EXPECT_FALSE(input.KeyWentDown(bad));
     EXPECT_FALSE(input.AnyKey());
 }
 

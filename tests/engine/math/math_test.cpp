@@ -93,7 +93,7 @@ TEST(Interpolate, SmoothingSettlesOnTheTargetWithoutOvershoot) {
     float v = 0, speed = 0;
     float prev = v;
     for (int i = 0; i < 300; ++i) {
-        v = SmoothDamp(v, 10.0f, speed, 0.3f, 1.0f / 60.0f);
+        v = Damp(v, 10.0f, speed, 0.3f, 1.0f / 60.0f);
         EXPECT_GE(v, prev);
         EXPECT_LE(v, 10.0f);
         prev = v;
@@ -103,21 +103,21 @@ TEST(Interpolate, SmoothingSettlesOnTheTargetWithoutOvershoot) {
 
     // The angle form goes the short way round: from 350 to 10 through 0.
     float a = 350, aspeed = 0;
-    for (int i = 0; i < 300; ++i) a = SmoothDampAngle(a, 10.0f, aspeed, 0.2f, 1.0f / 60.0f);
-    EXPECT_NEAR(DeltaAngle(a, 10.0f), 0.0f, 1e-2);
+    for (int i = 0; i < 300; ++i) a = DampAngle(a, 10.0f, aspeed, 0.2f, 1.0f / 60.0f);
+    EXPECT_NEAR(AngleDifference(a, 10.0f), 0.0f, 1e-2);
     EXPECT_GT(a, 359.0f);  // approached from above 350, never passed down through 180
 
     Vec3 p(0), pspeed(0);
-    for (int i = 0; i < 300; ++i) p = SmoothDamp(p, Vec3(1, 2, 3), pspeed, 0.25f, 1.0f / 60.0f);
+    for (int i = 0; i < 300; ++i) p = Damp(p, Vec3(1, 2, 3), pspeed, 0.25f, 1.0f / 60.0f);
     ExpectVecNear(p, Vec3(1, 2, 3), 1e-3f);
 }
 
 TEST(Interpolate, MoveTowardsAndDeltaAngle) {
-    EXPECT_EQ(MoveTowards(0.0f, 1.0f, 0.25f), 0.25f);
-    EXPECT_EQ(MoveTowards(0.0f, 1.0f, 5.0f), 1.0f);
-    ExpectVecNear(MoveTowards(Vec3(0), Vec3(10, 0, 0), 3), Vec3(3, 0, 0));
-    EXPECT_NEAR(DeltaAngle(350, 10), 20, 1e-4);
-    EXPECT_NEAR(DeltaAngle(10, 350), -20, 1e-4);
+    EXPECT_EQ(StepTowards(0.0f, 1.0f, 0.25f), 0.25f);
+    EXPECT_EQ(StepTowards(0.0f, 1.0f, 5.0f), 1.0f);
+    ExpectVecNear(StepTowards(Vec3(0), Vec3(10, 0, 0), 3), Vec3(3, 0, 0));
+    EXPECT_NEAR(AngleDifference(350, 10), 20, 1e-4);
+    EXPECT_NEAR(AngleDifference(10, 350), -20, 1e-4);
 }
 
 TEST(RandomSource, FloatDrawsIncludeBothEndsAndNeverLeaveTheRange) {

@@ -116,7 +116,7 @@ TEST_F(QueryTest, RayCastAllIsSortedAndTriggersFollowTheChoice) {
     EXPECT_LT(hits[1].distance, hits[2].distance);
 
     EXPECT_EQ(physics.RayCastAll({0, 0, 0}, kForward, hits, 100, kDefaultQueryLayers, TriggerQuery::Ignore), 2);
-    physics.queriesHitTriggers = false;
+    physics.triggersInQueries = false;
     EXPECT_EQ(physics.RayCastAll({0, 0, 0}, kForward, hits, 100), 2);
     RayHit hit;
     ASSERT_TRUE(physics.RayCast({0, 0, 4.5f}, kForward, hit, 100, kDefaultQueryLayers, TriggerQuery::Collide));

@@ -73,21 +73,21 @@ TEST_F(RenderTest, ScreenRaysAndScreenPointsAgree) {
     o.GetTransform().SetRotation(math::Euler(10, 30, 0));
     auto& cam = o.AddComponent<Camera>();
     const Vec2 screen(800, 600);
-    const ViewRay centre = cam.ScreenPointToRay(screen * 0.5f, screen);
+    const ViewRay centre = cam.RayThroughScreen(screen * 0.5f, screen);
     EXPECT_NEAR(glm::dot(centre.direction, o.GetTransform().Forward()), 1.0f, 1e-5f);
 
     for (const Vec2 p : {Vec2(100, 50), Vec2(790, 590), Vec2(400, 300)}) {
-        const ViewRay r = cam.ScreenPointToRay(p, screen);
-        const Vec3 s = cam.WorldToScreenPoint(r.origin + r.direction * 7.0f, screen);
+        const ViewRay r = cam.RayThroughScreen(p, screen);
+        const Vec3 s = cam.ScreenPointOf(r.origin + r.direction * 7.0f, screen);
         EXPECT_NEAR(s.x, p.x, 1e-2f);
         EXPECT_NEAR(s.y, p.y, 1e-2f);
         EXPECT_GT(s.z, 0);
     }
     // A wider view maps the same point nearer the centre.
-    const Vec3 ahead = o.GetTransform().TransformPoint({1, 0, 5});
-    const float narrow = cam.WorldToScreenPoint(ahead, screen).x;
+    const Vec3 ahead = o.GetTransform().ToWorldPoint({1, 0, 5});
+    const float narrow = cam.ScreenPointOf(ahead, screen).x;
     cam.fieldOfView = 90;
-    EXPECT_LT(cam.WorldToScreenPoint(ahead, screen).x, narrow);
+    EXPECT_LT(cam.ScreenPointOf(ahead, screen).x, narrow);
 }
 
 TEST_F(RenderTest, ParticleSystemPlaysForItsDurationUnlessLooping) {

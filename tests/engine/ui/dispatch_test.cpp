@@ -80,7 +80,7 @@ TEST_F(DispatchTest, ElementsThatDoNotCountAreSeenThrough) {
     };
     const Case cases[] = {
         {"raycast target off",
-         [](engine::SceneObject& o) { o.GetComponent<Image>()->raycastTarget = false; }},
+         [](engine::SceneObject& o) { o.GetComponent<Image>()->receivesPointer = false; }},
         {"image disabled", [](engine::SceneObject& o) { o.GetComponent<Image>()->SetEnabled(false); }},
         {"object inactive", [](engine::SceneObject& o) { o.SetActive(false); }},
     };
@@ -166,7 +166,7 @@ TEST(UiEventOrder, ServiceAddedBeforeInputWarnsOnce) {
     engine::Runtime runtime;
     runtime.SetConsoleEcho(false);
     engine::LogCapture log(runtime.GetLog());
-    runtime.AddService<engine::UiEventSystem>(runtime);
+    runtime.AddService<engine::UiDispatcher>(runtime);
     runtime.AddService<engine::Input>(runtime);
     runtime.Steps(3, 1.0f / 60.0f);
     EXPECT_EQ(log.CountContaining("add the UI event service after it"), 1);

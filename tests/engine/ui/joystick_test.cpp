@@ -27,7 +27,7 @@ protected:
         stick->handle = *handle;
     }
     Vec2 Hold(Vec2 p) {
-        if (!input.GetPointerButton(0)) {
+        if (!input.PointerButtonHeld(0)) {
             PressAt(p);
         } else {
             MoveTo(p);

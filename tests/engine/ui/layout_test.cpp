@@ -14,7 +14,7 @@ class LayoutTest : public testing_support::UiTest {};
 TEST_F(LayoutTest, AnchorsPivotAndSizeGiveTheScreenRectangle) {
     struct Case {
         const char* what;
-        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeOffset;
         ScreenRect expected;
     };
     // Parent: the 800 x 600 screen.
@@ -38,7 +38,7 @@ TEST_F(LayoutTest, AnchorsPivotAndSizeGiveTheScreenRectangle) {
         r.anchorMax = c.anchorMax;
         r.pivot = c.pivot;
         r.anchoredPosition = c.anchoredPosition;
-        r.sizeDelta = c.sizeDelta;
+        r.sizeOffset = c.sizeOffset;
         const ScreenRect got = r.Rect();
         EXPECT_EQ(got.min, c.expected.min) << c.what;
         EXPECT_EQ(got.size, c.expected.size) << c.what;

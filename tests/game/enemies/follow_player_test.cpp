@@ -34,7 +34,7 @@ TEST_F(FollowPlayerTest, GroupOfTenWithAPermittedZombieGainsOnePairAndHolds) {
         EXPECT_NEAR(glm::distance(at, (i == 10 ? spawnA : spawnB).GetTransform().Position()), 0.5f / 60.0f,
                     1e-5f);
         EXPECT_NEAR(glm::dot(copy.GetTransform().Forward(), TowardsPlayer(at)), 1.0f, 1e-5f);
-        EXPECT_TRUE(copy.CompareTag("Enemy"));
+        EXPECT_TRUE(copy.HasTag("Enemy"));
         // The copy's own links point at its own parts, not the original's.
         EXPECT_EQ(Member(group, i).anim.Get(), copy.GetComponent<engine::Animator>());
         EXPECT_EQ(Member(group, i).Parent.Get(), &group);

@@ -47,7 +47,7 @@ TEST_F(MasterZombieTest, SpawnsOneCopyAtATimeAtTheOneSpawnPlace) {
         EXPECT_EQ(g.ChildCount(), c.countsByFrame.back());
         for (size_t i = static_cast<size_t>(c.members); i < g.ChildCount(); ++i) {
             const engine::SceneObject& copy = g.Child(i).GetObject();
-            EXPECT_TRUE(copy.CompareTag("Master_Enemy"));
+            EXPECT_TRUE(copy.HasTag("Master_Enemy"));
             // Each copy walks from SpawnPlace; only the first few metres are covered.
             EXPECT_LT(glm::distance(copy.GetTransform().Position(), spawnA.GetTransform().Position()), 1.0f);
         }

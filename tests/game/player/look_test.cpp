@@ -22,8 +22,8 @@ protected:
         // One physics step per frame keeps the arithmetic exact.
         runtime.GetTime().fixedDelta = 0.02f;
     }
-    float Yaw() const { return engine::math::DeltaAngle(0, cam->GetTransform().EulerAngles().y); }
-    float Pitch() const { return engine::math::DeltaAngle(0, cam->GetTransform().EulerAngles().x); }
+    float Yaw() const { return engine::math::AngleDifference(0, cam->GetTransform().EulerAngles().y); }
+    float Pitch() const { return engine::math::AngleDifference(0, cam->GetTransform().EulerAngles().x); }
     void Feed() { Step(2, 0.02f); }
     engine::Camera* cam = nullptr;
     TochPad* pad = nullptr;
@@ -99,7 +99,7 @@ TEST_F(CameraTest, LookAtReplacesEarlierTurnsOfItsCameraEveryFrame) {
         EXPECT_NEAR(glm::dot(f, ToTarget()), 1.0f, 1e-5) << i;
         EXPECT_NEAR(camera->GetTransform().Right().y, 0.0f, 1e-5) << "no roll, world up kept";
     }
-    EXPECT_GT(engine::math::DeltaAngle(0, player->GetTransform().EulerAngles().y), 10.0f);
+    EXPECT_GT(engine::math::AngleDifference(0, player->GetTransform().EulerAngles().y), 10.0f);
 }
 
 TEST_F(CameraTest, LogsTheRotationsXEveryFrame) {

@@ -51,11 +51,11 @@ TEST_F(MovementTest, TenPixelDragTurnsTenDegreesWhateverTheFrameRate) {
         const float before = Yaw();
         input.SetPointer(at + Vec2(10, 0));
         Step(1, dt);
-        EXPECT_NEAR(engine::math::DeltaAngle(before, Yaw()), 10.0f, 1e-3) << dt;
+        EXPECT_NEAR(engine::math::AngleDifference(before, Yaw()), 10.0f, 1e-3) << dt;
         // Held still: no further turn.
         const float held = Yaw();
         Step(1, dt);
-        EXPECT_NEAR(engine::math::DeltaAngle(held, Yaw()), 0.0f, 1e-3) << dt;
+        EXPECT_NEAR(engine::math::AngleDifference(held, Yaw()), 0.0f, 1e-3) << dt;
         input.PointerUp(0);
         Step(1, dt);
         EXPECT_EQ(field->TouchDist, Vec2(0)) << dt;
@@ -72,7 +72,7 @@ TEST_F(MovementTest, VerticalDragPitchesTheCameraClampedToPointEightAndMinusOneP
         PressAt(at);
         input.SetPointer(at + Vec2(0, c.dy));
         Step();
-        const float pitch = engine::math::DeltaAngle(0, camera->GetTransform().LocalEulerAngles().x);
+        const float pitch = engine::math::AngleDifference(0, camera->GetTransform().LocalEulerAngles().x);
         EXPECT_NEAR(pitch, c.pitch, 1e-3) << c.dy;
         ReleaseAt(at + Vec2(0, c.dy));
     }

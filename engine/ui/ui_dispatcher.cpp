@@ -1,4 +1,4 @@
-#include "engine/ui/ui_event_system.h"
+#include "engine/ui/ui_dispatcher.h"
 
 #include <glm/geometric.hpp>
 
@@ -15,7 +15,7 @@ constexpr size_t kReservedCanvases = 16;
 constexpr size_t kReservedTargets = 512;
 }  // namespace
 
-UiEventSystem::UiEventSystem(Runtime& runtime) : m_runtime(runtime) {
+UiDispatcher::UiDispatcher(Runtime& runtime) : m_runtime(runtime) {
     m_canvases.reserve(kReservedCanvases);
     m_targets.reserve(kReservedTargets);
     m_scratch.reserve(8);
@@ -24,7 +24,7 @@ UiEventSystem::UiEventSystem(Runtime& runtime) : m_runtime(runtime) {
 
 // --- Layout and hit testing.
 
-void UiEventSystem::LayOut() {
+void UiDispatcher::LayOut() {
     m_canvases.clear();
     m_targets.clear();
     for (const auto& o : m_runtime.Objects()) {
@@ -39,7 +39,7 @@ void UiEventSystem::LayOut() {
     for (Canvas* c : m_canvases) LayOutTree(c->GetTransform(), c->Rect(), c->Scale());
 }
 
-void UiEventSystem::LayOutTree(Transform& t, const ScreenRect& parent, float scale) {
+void UiDispatcher::LayOutTree(Transform& t, const ScreenRect& parent, float scale) {
     SceneObject& o = t.GetObject();
     ScreenRect rect = parent;
     if (UiRect* r = o.GetComponent<UiRect>()) {
@@ -50,18 +50,18 @@ void UiEventSystem::LayOutTree(Transform& t, const ScreenRect& parent, float sca
         m_scratch.clear();
         o.GetComponents(m_scratch);
         for (Graphic* g : m_scratch)
-            if (g->raycastTarget && g->IsActiveAndEnabled()) m_targets.push_back(g);
+            if (g->receivesPointer && g->IsActiveAndEnabled()) m_targets.push_back(g);
     }
     for (size_t i = 0; i < t.ChildCount(); ++i) LayOutTree(t.Child(i), rect, scale);
 }
 
-Graphic* UiEventSystem::Raycast(Vec2 p) const {
+Graphic* UiDispatcher::Raycast(Vec2 p) const {
     for (size_t i = m_targets.size(); i-- > 0;)
         if (m_targets[i]->Catches(p)) return m_targets[i];
     return nullptr;
 }
 
-SceneObject* UiEventSystem::HandlerObject(Graphic* hit) const {
+SceneObject* UiDispatcher::HandlerObject(Graphic* hit) const {
     if (!hit) return nullptr;
     for (Transform* t = &hit->GetTransform(); t; t = t->Parent()) {
         SceneObject& o = t->GetObject();
@@ -75,19 +75,19 @@ SceneObject* UiEventSystem::HandlerObject(Graphic* hit) const {
 
 // --- Pointer states.
 
-UiEventSystem::PointerState* UiEventSystem::Find(int id) {
+UiDispatcher::PointerState* UiDispatcher::Find(int id) {
     for (PointerState& s : m_pointers)
         if (s.inUse && s.id == id) return &s;
     return nullptr;
 }
 
-const UiEventSystem::PointerState* UiEventSystem::Find(int id) const {
+const UiDispatcher::PointerState* UiDispatcher::Find(int id) const {
     for (const PointerState& s : m_pointers)
         if (s.inUse && s.id == id) return &s;
     return nullptr;
 }
 
-UiEventSystem::PointerState* UiEventSystem::Claim(int id) {
+UiDispatcher::PointerState* UiDispatcher::Claim(int id) {
     if (PointerState* s = Find(id)) return s;
     for (PointerState& s : m_pointers) {
         if (s.inUse) continue;
@@ -104,19 +104,19 @@ UiEventSystem::PointerState* UiEventSystem::Claim(int id) {
     return nullptr;
 }
 
-SceneObject* UiEventSystem::Hovered(int id) const {
+SceneObject* UiDispatcher::Hovered(int id) const {
     const PointerState* s = Find(id);
     return s ? s->hovered.Get() : nullptr;
 }
 
-SceneObject* UiEventSystem::Pressed(int id) const {
+SceneObject* UiDispatcher::Pressed(int id) const {
     const PointerState* s = Find(id);
     return s ? s->pressed.Get() : nullptr;
 }
 
 // --- Dispatch.
 
-void UiEventSystem::Send(SceneObject* target, HandlerCall call, const PointerEvent& e) {
+void UiDispatcher::Send(SceneObject* target, HandlerCall call, const PointerEvent& e) {
     if (!target) return;
     // By index, re-reading the count: a handler may add components.
     for (size_t i = 0; i < target->ComponentCount(); ++i) {
@@ -126,7 +126,7 @@ void UiEventSystem::Send(SceneObject* target, HandlerCall call, const PointerEve
     }
 }
 
-void UiEventSystem::LatchInput() {
+void UiDispatcher::LatchInput() {
     LayOut();
     Input* input = m_runtime.FindService<Input>();
     if (!input) return;
@@ -145,14 +145,14 @@ void UiEventSystem::LatchInput() {
         }
     } else {
         Process(kMousePointerId, input->PointerPosition(), input->PointerDelta(),
-                input->GetPointerButtonDown(0), input->GetPointerButtonUp(0), false);
+                input->PointerButtonWentDown(0), input->PointerButtonWentUp(0), false);
     }
     // Pointers that went away without an end (the mouse once touches appear).
     for (PointerState& s : m_pointers)
         if (s.inUse && !s.seen) Release(s, input->PointerPosition());
 }
 
-void UiEventSystem::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, bool releasedNow,
+void UiDispatcher::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, bool releasedNow,
                             bool isTouch) {
     PointerState* sp = Claim(id);
     if (!sp) return;
@@ -202,7 +202,7 @@ void UiEventSystem::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, 
     }
 }
 
-void UiEventSystem::Release(PointerState& s, Vec2 position) {
+void UiDispatcher::Release(PointerState& s, Vec2 position) {
     PointerEvent e;
     e.pointerId = s.id;
     e.position = position;

@@ -1,4 +1,4 @@
-// UiEventSystem: the UI event service. Add it after the Input service: in
+// UiDispatcher: the UI event service. Add it after the Input service: in
 // its LatchInput (frame phase 3, once input is latched) it lays out every
 // canvas, hit-tests each touch (or, with no touches, the mouse pointer)
 // against the raycast-target graphics, and delivers pointer events (see
@@ -25,13 +25,13 @@ class Graphic;
 class Transform;
 struct ScreenRect;
 
-class UiEventSystem final : public Service {
+class UiDispatcher final : public Service {
 public:
     // The pointer id of the mouse when no touches are reported.
     static constexpr int kMousePointerId = -1;
     static constexpr size_t kMaxPointers = 16;
 
-    explicit UiEventSystem(Runtime& runtime);
+    explicit UiDispatcher(Runtime& runtime);
 
     // Pixels a pressed pointer must move before dragging begins.
     float dragThreshold = 0;
