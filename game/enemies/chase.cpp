@@ -22,4 +22,15 @@ engine::SceneObject& SpawnFacing(engine::Runtime& runtime, const engine::SceneOb
     return copy;
 }
 
+engine::Image& AttackStep(engine::Ref<engine::Animator>& anim, engine::Ref<engine::UiParticlePlayer>& effect,
+                          engine::Ref<engine::AudioSource>& sound, engine::Ref<engine::Image>& bar) {
+    constexpr float kDrain = -0.00007f;  // of a full bar, per contact and physics step
+    anim->SetFloat("MyAttack", 65);
+    effect->Play();
+    sound->Play();
+    engine::Image& image = *bar;
+    image.SetFillAmount(image.FillAmount() + kDrain);
+    return image;
+}
+
 }  // namespace enemies

@@ -9,7 +9,6 @@ ENGINE_REGISTER_CLASS(FollowPlayer);
 
 namespace {
 constexpr size_t kGroupCap = 10;
-constexpr float kDrain = -0.00007f;  // of a full bar, per contact and physics step
 constexpr float kRedBelow = 0.3f;
 }  // namespace
 
@@ -60,11 +59,7 @@ void FollowPlayer::ZombieSpawn() {
 void FollowPlayer::TriggerStay(engine::Collider& other) {
     if (!other.GetObject().HasTag("Player")) return;
     speed = 0;
-    anim->SetFloat("MyAttack", 65);
-    Particle->Play();
-    playerdamage->Play();
-    engine::Image& bar = *Progress_bar;
-    bar.SetFillAmount(bar.FillAmount() + kDrain);
+    engine::Image& bar = enemies::AttackStep(anim, Particle, playerdamage, Progress_bar);
     if (bar.FillAmount() <= kRedBelow) bar.color = engine::Color::Red();
     // Nothing remembers the game over: every further contact step repeats it.
     if (bar.FillAmount() == 0) {

@@ -6,10 +6,6 @@
 
 ENGINE_REGISTER_CLASS(SpawnMasterZombies);
 
-namespace {
-constexpr float kDrain = -0.00007f;
-}  // namespace
-
 void SpawnMasterZombies::Describe(engine::ClassBuilder<SpawnMasterZombies>& c) {
     c.Field("Progress_bar", &SpawnMasterZombies::Progress_bar);
     c.Field("SpawnPlace", &SpawnMasterZombies::SpawnPlace);
@@ -51,11 +47,7 @@ void SpawnMasterZombies::ZombieSpawn() {
 void SpawnMasterZombies::TriggerStay(engine::Collider& other) {
     if (!other.GetObject().HasTag("Player")) return;
     speed = 0;
-    anim->SetFloat("MyAttack", 65);
-    Particle->Play();
-    playerdamage->Play();
-    engine::Image& bar = *Progress_bar;
-    bar.SetFillAmount(bar.FillAmount() + kDrain);
+    engine::Image& bar = enemies::AttackStep(anim, Particle, playerdamage, Progress_bar);
     if (bar.FillAmount() == 0) {
         Particle->particleSize = 0;
         playerdamage->Stop();
