@@ -20,14 +20,16 @@ int main(int argc, char** argv) {
     app::HeadlessOptions play;
     bool headless = false, checkAssets = false, hasWindow = false;
     cli.add_flag("--headless", headless, "run without a window: the autopilot (or --script) plays");
-    cli.add_flag("--check-assets", checkAssets, "load every scene, template and asset and report every error");
+    cli.add_flag("--check-assets", checkAssets,
+                 "load every scene, template and asset and report every error");
     cli.add_flag("--has-window", hasWindow, "exit 0 when a window can be opened here, 1 otherwise");
     cli.add_option("--assets", play.session.assets, "the assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--scene", play.session.startScene, "the scene to start in (0 is the menu)");
     cli.add_option("--seed", play.session.seed, "seed of the random source");
     cli.add_option("--log", play.session.logFile, "also write the engine log to this file");
     cli.add_flag("--echo-log", play.session.echoLog, "print the engine log to standard error");
-    cli.add_option("--fps", play.fps, "headless: frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", play.fps, "headless: frames per second of the fixed frame time")
+        ->check(CLI::Range(1, 1000));
     cli.add_flag("--realtime", play.realClock, "headless: pace frames by the real clock");
     cli.add_option("--time-limit", play.timeLimit, "headless: stop after this many seconds of game time");
     cli.add_option("--frames", play.frames, "stop after this many frames");
@@ -43,7 +45,8 @@ int main(int argc, char** argv) {
     cli.add_option("--resize", resizes, "window: a scripted resize WxH@FRAME");
     cli.add_option("--size", size, "window: its size WxH");
     cli.add_flag("--report-frame-times", window.reportFrameTimes, "window: print frame times at exit");
-    cli.add_flag("--unpaced", [&](int64_t) { window.paced = false; }, "window: neither vsync nor a frame cap");
+    cli.add_flag(
+        "--unpaced", [&](int64_t) { window.paced = false; }, "window: neither vsync nor a frame cap");
     bool windowPilot = false;
     cli.add_flag("--autopilot", windowPilot, "window: the autopilot plays on screen");
 #endif
@@ -85,7 +88,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--size wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
         return 2;
     }
-    const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() || !window.resizes.empty();
+    const bool windowOnly =
+        !window.screenshotPath.empty() || !window.clicks.empty() || !window.resizes.empty();
     if (!headless && app::WindowAvailable()) {
         app::GameSession session(play.session);
         std::string error;
@@ -96,14 +100,17 @@ int main(int argc, char** argv) {
         window.assetsFolder = play.session.assets;
         app::Autopilot pilot;
         if (windowPilot) {
-            window.beforeFrame = [&pilot](engine::Runtime& rt) { pilot.Feed(rt, rt.GetService<engine::Input>()); };
+            window.beforeFrame = [&pilot](engine::Runtime& rt) {
+                pilot.Feed(rt, rt.GetService<engine::Input>());
+            };
             window.fixedFrameTime = 1.0 / play.fps;
         }
         window.frames = static_cast<int>(play.frames);
         const std::optional<int> result = app::RunWindow(session.Runtime(), window);
         if (result) {
             engine::Runtime& rt = session.Runtime();
-            std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
+            std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(),
+                        rt.Scenes().CurrentName().c_str());
             return *result;
         }
     }

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "frame_stats.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/character_motor.h"
@@ -26,6 +25,7 @@
 #include "engine/services/standard_services.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_particle_player.h"
+#include "frame_stats.h"
 #include "game/enemies/follow_player.h"
 #include "game/player/third_person_user_control.h"
 
@@ -42,10 +42,13 @@ struct CircleDriver : engine::Component {
         const engine::Vec3 p = GetTransform().Position();
         engine::Vec3 radial(p.x, 0, p.z);
         const float r = glm::length(radial);
-        if (r < 1e-3f) radial = engine::Vec3(1, 0, 0);
-        else radial /= r;
+        if (r < 1e-3f)
+            radial = engine::Vec3(1, 0, 0);
+        else
+            radial /= r;
         // Tangent, pulled back towards the circle when off it.
-        engine::Vec3 dir = glm::cross(engine::kUp, radial) + radial * std::clamp((8.0f - r) * 0.5f, -1.0f, 1.0f);
+        engine::Vec3 dir =
+            glm::cross(engine::kUp, radial) + radial * std::clamp((8.0f - r) * 0.5f, -1.0f, 1.0f);
         dir = glm::normalize(dir);
         control->HInput = dir.x;
         control->VInput = dir.z;
@@ -75,8 +78,10 @@ Result Run(int n, int frames, int warmup) {
     field.size = {1000, 1000};
 
     auto& controller = rt.Assets().Add<engine::AnimatorController>("Motor");
-    for (const char* f : {"Forward", "Turn", "Jump", "JumpLeg"}) controller.parameters.push_back({f, engine::ParameterType::Float, 0});
-    for (const char* b : {"Crouch", "OnGround"}) controller.parameters.push_back({b, engine::ParameterType::Bool, 0});
+    for (const char* f : {"Forward", "Turn", "Jump", "JumpLeg"})
+        controller.parameters.push_back({f, engine::ParameterType::Float, 0});
+    for (const char* b : {"Crouch", "OnGround"})
+        controller.parameters.push_back({b, engine::ParameterType::Bool, 0});
     controller.states.push_back({"Grounded", 1, 1, true, ""});
     controller.Loaded();
     auto& player = rt.CreateObject("Player");
@@ -91,7 +96,8 @@ Result Run(int n, int frames, int warmup) {
     body.mass = 60;
     body.continuousCollision = true;
     player.AddComponent<engine::Animator>().controller = &controller;
-    player.AddComponent<engine::CharacterMotor>().groundLayers = ~((1u << 2) | (1u << kPlayerLayer) | (1u << kZombieLayer));
+    player.AddComponent<engine::CharacterMotor>().groundLayers =
+        ~((1u << 2) | (1u << kPlayerLayer) | (1u << kZombieLayer));
     auto& control = player.AddComponent<ThirdPersonUserControl>();
     player.AddComponent<CircleDriver>().control = &control;
 
@@ -143,12 +149,14 @@ Result Run(int n, int frames, int warmup) {
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     const bench::FrameStats stats = bench::Summarise(times);
     const engine::Vec3 p = player.GetTransform().Position();
     std::fprintf(stderr, "  check N=%d: player at (%.2f, %.3f, %.2f) r=%.2f, last hit %s\n", n, p.x, p.y, p.z,
-                 std::sqrt(p.x * p.x + p.z * p.z), hit.transform ? hit.transform->GetObject().Name().c_str() : "-");
+                 std::sqrt(p.x * p.x + p.z * p.z),
+                 hit.transform ? hit.transform->GetObject().Name().c_str() : "-");
     return {stats.median, stats.p99, stats.max, stats.mean, hits, bar.FillAmount()};
 }
 
@@ -158,14 +166,17 @@ int main(int argc, char** argv) {
     std::vector<int> sizes;
     bool smoke = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--benchmark", 11) == 0) smoke = true;  // the test script's quick run
-        else sizes.push_back(std::atoi(argv[i]));
+        if (std::strncmp(argv[i], "--benchmark", 11) == 0)
+            smoke = true;  // the test script's quick run
+        else
+            sizes.push_back(std::atoi(argv[i]));
     }
     if (sizes.empty()) sizes = {30, 120, 1000};
     for (int n : sizes) {
         const Result r = smoke ? Run(n, 10, 2) : Run(n, kMeasured, kWarmup);
-        std::printf("ours chase N=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f mean_ms=%.3f ray_hits=%d health=%.5f\n", n,
-                    r.median, r.p99, r.max, r.mean, r.hits, r.health);
+        std::printf(
+            "ours chase N=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f mean_ms=%.3f ray_hits=%d health=%.5f\n",
+            n, r.median, r.p99, r.max, r.mean, r.hits, r.health);
     }
     return 0;
 }

@@ -52,8 +52,8 @@ void BM_FrameDispatch(benchmark::State& state) {
     for (auto _ : state) rt->Step(1.0f / 60);
     state.SetItemsProcessed(state.iterations() * kBehaviours);
     state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours, benchmark::Counter::kIsRate |
-                                                                                     benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch);
 
@@ -68,8 +68,8 @@ void BM_HandWrittenVirtualLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kBehaviours);
     state.counters["ns_per_call"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours, benchmark::Counter::kIsRate |
-                                                                                     benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HandWrittenVirtualLoop);
 
@@ -84,8 +84,8 @@ void BM_RoutineResume(benchmark::State& state) {
     for (auto _ : state) rt->Routines().ResumeDue(), ++rt->GetTime().frameCount;
     const uint64_t allocated = bench::AllocationCount() - before;
     state.counters["ns_per_resume"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours, benchmark::Counter::kIsRate |
-                                                                                     benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBehaviours,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_resume"] =
         static_cast<double>(allocated) / (static_cast<double>(state.iterations()) * kBehaviours);
 }
@@ -148,7 +148,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         rt->Step(1.0f / 60);
         allocations += allocs.Count();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (allocations != 0) state.SkipWithError("a steady-state frame allocated");
 }
 BENCHMARK(BM_SteadyFrameAllocations);

@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         rt.Step(1.0f / 60.0f);
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     const bench::FrameStats s = bench::Summarise(times);
-    std::printf("level frame median_ms=%.3f p99_ms=%.3f max_ms=%.3f zombies=%d objects=%zu\n", s.median, s.p99, s.max,
-                app::CountZombies(rt), rt.Objects().size());
+    std::printf("level frame median_ms=%.3f p99_ms=%.3f max_ms=%.3f zombies=%d objects=%zu\n", s.median,
+                s.p99, s.max, app::CountZombies(rt), rt.Objects().size());
     return 0;
 }

@@ -25,7 +25,9 @@ void* CountedAlloc(size_t size) {
     ++g_bulletAllocs;
     return std::malloc(size);
 }
-void CountedFree(void* p) { std::free(p); }
+void CountedFree(void* p) {
+    std::free(p);
+}
 
 // 1,000 static boxes on a 10 x 10 x 10 grid, 4 m apart.
 struct RayScene {
@@ -81,7 +83,9 @@ BENCHMARK(BM_BulletRayTest);
 constexpr int kBodies = 500;
 constexpr float kStep = 0.02f;
 
-Vec3 RestingSpot(int i) { return {(i % 25) * 1.5f - 18, 0.5f, (i / 25) * 1.5f - 15}; }
+Vec3 RestingSpot(int i) {
+    return {(i % 25) * 1.5f - 18, 0.5f, (i / 25) * 1.5f - 15};
+}
 
 void BM_EngineStep(benchmark::State& state) {
     Runtime runtime;
@@ -129,7 +133,8 @@ void BM_BulletStep(benchmark::State& state) {
     box.calculateLocalInertia(1, inertia);
     for (int i = 0; i < kBodies; ++i) {
         const Vec3 p = RestingSpot(i);
-        motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
+        motions.push_back(std::make_unique<btDefaultMotionState>(
+            btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
         bodies.push_back(std::make_unique<btRigidBody>(1, motions.back().get(), &box, inertia));
         bodies.back()->setSleepingThresholds(0, 0);
         // The engine's default angular drag of 0.05 per second, as Bullet damping at this step.

@@ -25,7 +25,9 @@ engine::Vec2 CentreOf(engine::UiRect& r) {
     return s.Center();
 }
 
-engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
+engine::Vec3 Flat(engine::Vec3 v) {
+    return {v.x, 0, v.z};
+}
 
 // Signed yaw in degrees from `forward` to the direction of `to` (positive turns right).
 float YawTo(engine::Vec3 forward, engine::Vec3 from, engine::Vec3 to) {
@@ -39,10 +41,17 @@ float YawTo(engine::Vec3 forward, engine::Vec3 from, engine::Vec3 to) {
 void Autopilot::Emit(ScriptEvent e) {
     e.time = m_now;
     switch (e.verb) {
-        case ScriptEvent::Verb::TouchDown: m_input->TouchDown(e.id, e.to); break;
-        case ScriptEvent::Verb::TouchMove: m_input->TouchMove(e.id, e.to); break;
-        case ScriptEvent::Verb::TouchUp: m_input->TouchUp(e.id); break;
-        default: break;
+        case ScriptEvent::Verb::TouchDown:
+            m_input->TouchDown(e.id, e.to);
+            break;
+        case ScriptEvent::Verb::TouchMove:
+            m_input->TouchMove(e.id, e.to);
+            break;
+        case ScriptEvent::Verb::TouchUp:
+            m_input->TouchUp(e.id);
+            break;
+        default:
+            break;
     }
     m_fed.push_back(e);
 }
@@ -98,8 +107,10 @@ std::vector<ScriptEvent> Autopilot::Feed(engine::Runtime& rt, engine::Input& inp
     ++m_sceneFrames;
     // Let a fresh scene lay out its controls before touching them.
     if (m_sceneFrames > 2) {
-        if (RectOf(rt, "PlayButton")) Menu(rt);
-        else if (rt.FindObjectWithTag("Player")) Level(rt);
+        if (RectOf(rt, "PlayButton"))
+            Menu(rt);
+        else if (rt.FindObjectWithTag("Player"))
+            Level(rt);
     }
     return m_fed;
 }
@@ -157,7 +168,8 @@ void Autopilot::Level(engine::Runtime& rt) {
     float threatDistance = 14;
     for (TargetDamage* td : rt.FindComponents<TargetDamage>()) {
         const engine::SceneObject& z = td->GetObject();
-        if (!(z.HasTag("Enemy") || z.HasTag("Master_Enemy")) || z.IsDestroyScheduled() || td->health <= 0) continue;
+        if (!(z.HasTag("Enemy") || z.HasTag("Master_Enemy")) || z.IsDestroyScheduled() || td->health <= 0)
+            continue;
         const float d = glm::distance(Flat(z.GetTransform().Position()), Flat(at));
         const float yaw = std::abs(YawTo(gun.Forward(), gun.Position(), z.GetTransform().Position()));
         if (d < threatDistance && (d < 7 || yaw < 45)) {
@@ -183,7 +195,8 @@ void Autopilot::Level(engine::Runtime& rt) {
     if (!haveBomb && bombPickup) {
         m_goal = "fetch the bomb";
         goal = bombPickup->GetTransform().Position();
-    } else if (engine::SceneObject* machine = rt.FindObject("SpawnMachine"); machine && machine->ActiveInHierarchy()) {
+    } else if (engine::SceneObject* machine = rt.FindObject("SpawnMachine");
+               machine && machine->ActiveInHierarchy()) {
         m_goal = "walk to the machine";
         goal = machine->GetTransform().Position();
     } else {

@@ -11,13 +11,13 @@ namespace app {
 
 struct HeadlessOptions {
     SessionOptions session;
-    float fps = 60;              // frames per second of the fixed frame time
-    bool realClock = false;      // pace frames by the real clock
-    double timeLimit = 600;      // seconds of game time
-    std::string script;          // replay this input script instead of the autopilot
-    std::string record;          // write the input that was fed as a script
-    bool quiet = false;          // no event lines
-    long frames = 0;             // stop after this many frames (0: no limit)
+    float fps = 60;          // frames per second of the fixed frame time
+    bool realClock = false;  // pace frames by the real clock
+    double timeLimit = 600;  // seconds of game time
+    std::string script;      // replay this input script instead of the autopilot
+    std::string record;      // write the input that was fed as a script
+    bool quiet = false;      // no event lines
+    long frames = 0;         // stop after this many frames (0: no limit)
 };
 
 // Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.

@@ -17,11 +17,16 @@ struct VerbName {
 };
 
 constexpr VerbName kVerbs[] = {
-    {ScriptEvent::Verb::TouchDown, "touch-down", 3}, {ScriptEvent::Verb::TouchMove, "touch-move", 3},
-    {ScriptEvent::Verb::TouchUp, "touch-up", 1},     {ScriptEvent::Verb::Pointer, "pointer", 2},
-    {ScriptEvent::Verb::Press, "press", 0},          {ScriptEvent::Verb::Release, "release", 0},
-    {ScriptEvent::Verb::Tap, "tap", 2},              {ScriptEvent::Verb::Drag, "drag", 6},
-    {ScriptEvent::Verb::KeyDown, "key-down", 0},     {ScriptEvent::Verb::KeyUp, "key-up", 0},
+    {ScriptEvent::Verb::TouchDown, "touch-down", 3},
+    {ScriptEvent::Verb::TouchMove, "touch-move", 3},
+    {ScriptEvent::Verb::TouchUp, "touch-up", 1},
+    {ScriptEvent::Verb::Pointer, "pointer", 2},
+    {ScriptEvent::Verb::Press, "press", 0},
+    {ScriptEvent::Verb::Release, "release", 0},
+    {ScriptEvent::Verb::Tap, "tap", 2},
+    {ScriptEvent::Verb::Drag, "drag", 6},
+    {ScriptEvent::Verb::KeyDown, "key-down", 0},
+    {ScriptEvent::Verb::KeyUp, "key-up", 0},
     {ScriptEvent::Verb::Quit, "quit", 0},
 };
 
@@ -46,7 +51,8 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
         try {
             size_t used = 0;
             e.time = std::stod(first, &used);
-            if (used != first.size() || !(e.time >= 0)) return fail("the time '" + first + "' is not a number of seconds");
+            if (used != first.size() || !(e.time >= 0))
+                return fail("the time '" + first + "' is not a number of seconds");
         } catch (...) {
             return fail("the time '" + first + "' is not a number of seconds");
         }
@@ -69,9 +75,13 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
                 e.id = static_cast<int>(n[0]);
                 e.to = {static_cast<float>(n[1]), static_cast<float>(n[2])};
                 break;
-            case ScriptEvent::Verb::TouchUp: e.id = static_cast<int>(n[0]); break;
+            case ScriptEvent::Verb::TouchUp:
+                e.id = static_cast<int>(n[0]);
+                break;
             case ScriptEvent::Verb::Pointer:
-            case ScriptEvent::Verb::Tap: e.to = {static_cast<float>(n[0]), static_cast<float>(n[1])}; break;
+            case ScriptEvent::Verb::Tap:
+                e.to = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+                break;
             case ScriptEvent::Verb::Drag:
                 e.id = static_cast<int>(n[0]);
                 e.from = {static_cast<float>(n[1]), static_cast<float>(n[2])};
@@ -84,13 +94,15 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
                 if (!(words >> e.key)) return fail("'" + verb + "' takes a key name");
                 if (!engine::KeyFromName(e.key)) return fail("unknown key '" + e.key + "'");
                 break;
-            default: break;
+            default:
+                break;
         }
         std::string extra;
         if (words >> extra) return fail("unexpected '" + extra + "'");
         events.push_back(std::move(e));
     }
-    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
     out = std::move(events);
     return true;
 }
@@ -113,7 +125,9 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             num(e.to.x);
             num(e.to.y);
             break;
-        case ScriptEvent::Verb::TouchUp: s += " " + std::to_string(e.id); break;
+        case ScriptEvent::Verb::TouchUp:
+            s += " " + std::to_string(e.id);
+            break;
         case ScriptEvent::Verb::Pointer:
         case ScriptEvent::Verb::Tap:
             num(e.to.x);
@@ -128,8 +142,11 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
             num(e.seconds);
             break;
         case ScriptEvent::Verb::KeyDown:
-        case ScriptEvent::Verb::KeyUp: s += " " + e.key; break;
-        default: break;
+        case ScriptEvent::Verb::KeyUp:
+            s += " " + e.key;
+            break;
+        default:
+            break;
     }
     return s;
 }
@@ -145,12 +162,24 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
     while (m_next < m_events.size() && m_events[m_next].time <= now + 1e-9) {
         const ScriptEvent& e = m_events[m_next++];
         switch (e.verb) {
-            case ScriptEvent::Verb::TouchDown: input.TouchDown(e.id, e.to); break;
-            case ScriptEvent::Verb::TouchMove: input.TouchMove(e.id, e.to); break;
-            case ScriptEvent::Verb::TouchUp: input.TouchUp(e.id); break;
-            case ScriptEvent::Verb::Pointer: input.SetPointer(e.to); break;
-            case ScriptEvent::Verb::Press: input.PointerDown(0); break;
-            case ScriptEvent::Verb::Release: input.PointerUp(0); break;
+            case ScriptEvent::Verb::TouchDown:
+                input.TouchDown(e.id, e.to);
+                break;
+            case ScriptEvent::Verb::TouchMove:
+                input.TouchMove(e.id, e.to);
+                break;
+            case ScriptEvent::Verb::TouchUp:
+                input.TouchUp(e.id);
+                break;
+            case ScriptEvent::Verb::Pointer:
+                input.SetPointer(e.to);
+                break;
+            case ScriptEvent::Verb::Press:
+                input.PointerDown(0);
+                break;
+            case ScriptEvent::Verb::Release:
+                input.PointerUp(0);
+                break;
             case ScriptEvent::Verb::Tap:
                 input.SetPointer(e.to);
                 input.PointerDown(0);
@@ -160,9 +189,15 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
                 input.TouchDown(e.id, e.from);
                 m_active.push_back({e, true});
                 break;
-            case ScriptEvent::Verb::KeyDown: input.PressKey(*engine::KeyFromName(e.key)); break;
-            case ScriptEvent::Verb::KeyUp: input.ReleaseKey(*engine::KeyFromName(e.key)); break;
-            case ScriptEvent::Verb::Quit: m_quit = true; break;
+            case ScriptEvent::Verb::KeyDown:
+                input.PressKey(*engine::KeyFromName(e.key));
+                break;
+            case ScriptEvent::Verb::KeyUp:
+                input.ReleaseKey(*engine::KeyFromName(e.key));
+                break;
+            case ScriptEvent::Verb::Quit:
+                m_quit = true;
+                break;
         }
     }
     // Drags under way move a step along their line each frame, and lift at the end.

@@ -24,7 +24,19 @@
 namespace app {
 
 struct ScriptEvent {
-    enum class Verb { TouchDown, TouchMove, TouchUp, Pointer, Press, Release, Tap, Drag, KeyDown, KeyUp, Quit };
+    enum class Verb {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Pointer,
+        Press,
+        Release,
+        Tap,
+        Drag,
+        KeyDown,
+        KeyUp,
+        Quit
+    };
     double time = 0;
     Verb verb = Verb::Quit;
     int id = 0;

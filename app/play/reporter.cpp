@@ -10,7 +10,9 @@
 namespace app {
 namespace {
 
-uint64_t Key(engine::ObjectId id) { return (uint64_t{id.index} << 32) | id.generation; }
+uint64_t Key(engine::ObjectId id) {
+    return (uint64_t{id.index} << 32) | id.generation;
+}
 
 bool PanelShown(const engine::Runtime& rt, std::string_view name) {
     const engine::SceneObject* o = rt.FindObject(name);
@@ -36,8 +38,9 @@ float HealthFill(const engine::Runtime& rt) {
 
 void Reporter::Line(const engine::Runtime& rt, const std::string& what) {
     if (!m_out) return;
-    std::fprintf(m_out, "[%7.2fs] %-28s kills %3d  zombies %3d  health %s\n", rt.GetTime().gameTime, what.c_str(),
-                 m_summary.kills, m_summary.zombiesAlive, engine::FormatFloat(m_summary.health).c_str());
+    std::fprintf(m_out, "[%7.2fs] %-28s kills %3d  zombies %3d  health %s\n", rt.GetTime().gameTime,
+                 what.c_str(), m_summary.kills, m_summary.zombiesAlive,
+                 engine::FormatFloat(m_summary.health).c_str());
 }
 
 void Reporter::Watch(engine::Runtime& rt) {
@@ -52,7 +55,8 @@ void Reporter::Watch(engine::Runtime& rt) {
     // Kills: shootable targets seen before that are gone now.
     std::set<uint64_t> alive;
     for (const auto& o : rt.Objects())
-        if (auto* td = o->GetComponent<TargetDamage>(); td && (o->HasTag("Enemy") || o->HasTag("Master_Enemy")))
+        if (auto* td = o->GetComponent<TargetDamage>();
+            td && (o->HasTag("Enemy") || o->HasTag("Master_Enemy")))
             alive.insert(Key(o->Id()));
     int killed = 0;
     for (uint64_t k : m_targets) killed += !alive.count(k);
@@ -84,12 +88,13 @@ void Reporter::Watch(engine::Runtime& rt) {
 void Reporter::PrintSummary(double wallSeconds) const {
     if (!m_summaryOut) return;
     const PlaySummary& s = m_summary;
-    std::fprintf(m_summaryOut,
-                 "summary: %s after %.1f s of game time (%llu frames, %.2f s of wall time): %d kills, %d zombies "
-                 "alive, health %s, %d advert(s)\n",
-                 s.won ? "won" : (s.lost ? "lost" : "not finished"), s.gameTime,
-                 static_cast<unsigned long long>(s.frames), wallSeconds, s.kills, s.zombiesAlive,
-                 engine::FormatFloat(s.health).c_str(), s.adverts);
+    std::fprintf(
+        m_summaryOut,
+        "summary: %s after %.1f s of game time (%llu frames, %.2f s of wall time): %d kills, %d zombies "
+        "alive, health %s, %d advert(s)\n",
+        s.won ? "won" : (s.lost ? "lost" : "not finished"), s.gameTime,
+        static_cast<unsigned long long>(s.frames), wallSeconds, s.kills, s.zombiesAlive,
+        engine::FormatFloat(s.health).c_str(), s.adverts);
 }
 
 }  // namespace app

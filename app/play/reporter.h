@@ -26,7 +26,8 @@ struct PlaySummary {
 class Reporter {
 public:
     // Event lines go to `events` (may be null), the summary to `summary`.
-    explicit Reporter(std::FILE* events, std::FILE* summary = stdout) : m_out(events), m_summaryOut(summary) {}
+    explicit Reporter(std::FILE* events, std::FILE* summary = stdout)
+        : m_out(events), m_summaryOut(summary) {}
     // Looks at the runtime after a frame and reports what changed.
     void Watch(engine::Runtime& rt);
     const PlaySummary& Summary() const { return m_summary; }

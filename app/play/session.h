@@ -15,7 +15,7 @@ struct SessionOptions {
     std::string assets = SHOOTER_ASSETS_DIR;
     int startScene = 0;
     uint32_t seed = 1;
-    std::string logFile;  // also write every log line here
+    std::string logFile;   // also write every log line here
     bool echoLog = false;  // print log lines to standard error
 };
 

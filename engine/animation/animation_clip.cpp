@@ -32,7 +32,8 @@ ENGINE_REGISTER_ASSET(AnimationClip);
 std::string AnimationClip::Loaded() {
     // Sampling searches the keys by time; authors need not list them in order.
     for (PoseTrack& t : tracks)
-        std::stable_sort(t.keys.begin(), t.keys.end(), [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const PoseKey& a, const PoseKey& b) { return a.time < b.time; });
     return {};
 }
 

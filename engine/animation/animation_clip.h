@@ -19,11 +19,12 @@ namespace engine {
 enum class WrapMode { Default, Once, Loop, PingPong, HoldLast };
 template <>
 struct EnumNames<WrapMode> {
-    static constexpr std::array<std::pair<WrapMode, const char*>, 5> values{{{WrapMode::Default, "Default"},
-                                                                              {WrapMode::Once, "Once"},
-                                                                              {WrapMode::Loop, "Loop"},
-                                                                              {WrapMode::PingPong, "PingPong"},
-                                                                              {WrapMode::HoldLast, "HoldLast"}}};
+    static constexpr std::array<std::pair<WrapMode, const char*>, 5> values{
+        {{WrapMode::Default, "Default"},
+         {WrapMode::Once, "Once"},
+         {WrapMode::Loop, "Loop"},
+         {WrapMode::PingPong, "PingPong"},
+         {WrapMode::HoldLast, "HoldLast"}}};
 };
 
 struct PoseKey {

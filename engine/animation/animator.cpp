@@ -18,17 +18,23 @@ ENGINE_REGISTER_CLASS(Animator);
 namespace {
 const char* TypeName(ParameterType t) {
     switch (t) {
-        case ParameterType::Float: return "Float";
-        case ParameterType::Int: return "Int";
-        case ParameterType::Bool: return "Bool";
-        case ParameterType::Trigger: return "Trigger";
+        case ParameterType::Float:
+            return "Float";
+        case ParameterType::Int:
+            return "Int";
+        case ParameterType::Bool:
+            return "Bool";
+        case ParameterType::Trigger:
+            return "Trigger";
     }
     return "?";
 }
 const std::string kNoState;
 }  // namespace
 
-void Animator::Created() { Bind(); }
+void Animator::Created() {
+    Bind();
+}
 
 // (Re)builds parameters and the start state when the controller is new or changed.
 void Animator::Bind() {
@@ -44,7 +50,8 @@ void Animator::Bind() {
     for (const auto& p : ctrl->parameters) {
         const float v = (p.type == ParameterType::Bool || p.type == ParameterType::Trigger)
                             ? (p.defaultValue != 0 ? 1.0f : 0.0f)
-                            : p.type == ParameterType::Int ? std::round(p.defaultValue) : p.defaultValue;
+                        : p.type == ParameterType::Int ? std::round(p.defaultValue)
+                                                       : p.defaultValue;
         m_params.push_back({p.name, p.type, v, 0});
     }
     m_state = ctrl->DefaultStateIndex();
@@ -65,15 +72,15 @@ Animator::Param* Animator::Lookup(std::string_view name, ParameterType type, boo
         const bool numeric = (p.type == ParameterType::Float || p.type == ParameterType::Int) &&
                              (type == ParameterType::Float || type == ParameterType::Int);
         if (p.type == type || numeric) return &p;
-        Warn(name, "parameter '" + std::string(name) + "' is a " + TypeName(p.type) + ", not a " + TypeName(type));
+        Warn(name,
+             "parameter '" + std::string(name) + "' is a " + TypeName(p.type) + ", not a " + TypeName(type));
         return nullptr;
     }
     if (!controller && create) {
         m_params.push_back({std::string(name), type, 0, 0});
         return &m_params.back();
     }
-    if (controller)
-        Warn(name, "no parameter named '" + std::string(name) + "'");
+    if (controller) Warn(name, "no parameter named '" + std::string(name) + "'");
     return nullptr;
 }
 
@@ -157,16 +164,23 @@ const std::string& Animator::NextStateName() const {
 }
 
 bool Animator::Holds(const TransitionCondition& c) const {
-    const auto it = std::find_if(m_params.begin(), m_params.end(), [&](const Param& p) { return p.name == c.parameter; });
+    const auto it =
+        std::find_if(m_params.begin(), m_params.end(), [&](const Param& p) { return p.name == c.parameter; });
     if (it == m_params.end()) return false;  // the controller names a parameter it does not declare
     const float v = it->value;
     switch (c.mode) {
-        case ConditionMode::Greater: return v > c.threshold;
-        case ConditionMode::Less: return v < c.threshold;
-        case ConditionMode::Equals: return v == c.threshold;
-        case ConditionMode::NotEqual: return v != c.threshold;
-        case ConditionMode::IsTrue: return v != 0;
-        case ConditionMode::IsFalse: return v == 0;
+        case ConditionMode::Greater:
+            return v > c.threshold;
+        case ConditionMode::Less:
+            return v < c.threshold;
+        case ConditionMode::Equals:
+            return v == c.threshold;
+        case ConditionMode::NotEqual:
+            return v != c.threshold;
+        case ConditionMode::IsTrue:
+            return v != 0;
+        case ConditionMode::IsFalse:
+            return v == 0;
     }
     return false;
 }
@@ -233,6 +247,8 @@ void Animator::Advance(float dt) {
     }
 }
 
-void Animator::LateFrame() { Advance(GetRuntime().GetTime().frameDelta); }
+void Animator::LateFrame() {
+    Advance(GetRuntime().GetTime().frameDelta);
+}
 
 }  // namespace engine

@@ -58,7 +58,8 @@ std::string AnimatorController::Loaded() {
         if (FindState(states[i].name) != static_cast<int>(i))
             return at("states", i, "name") + "state '" + states[i].name + "' is declared twice";
         if (!states[i].speedParameter.empty() && FindParameter(states[i].speedParameter) < 0)
-            return at("states", i, "speedParameter") + "no parameter named '" + states[i].speedParameter + "'";
+            return at("states", i, "speedParameter") + "no parameter named '" + states[i].speedParameter +
+                   "'";
     }
     if (!defaultState.empty() && FindState(defaultState) < 0)
         return "field 'defaultState': no state named '" + defaultState + "'";

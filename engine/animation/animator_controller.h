@@ -21,7 +21,9 @@ enum class ParameterType { Float, Int, Bool, Trigger };
 template <>
 struct EnumNames<ParameterType> {
     static constexpr std::array<std::pair<ParameterType, const char*>, 4> values{
-        {{ParameterType::Float, "Float"}, {ParameterType::Int, "Int"}, {ParameterType::Bool, "Bool"},
+        {{ParameterType::Float, "Float"},
+         {ParameterType::Int, "Int"},
+         {ParameterType::Bool, "Bool"},
          {ParameterType::Trigger, "Trigger"}}};
 };
 
@@ -43,8 +45,12 @@ enum class ConditionMode {
 template <>
 struct EnumNames<ConditionMode> {
     static constexpr std::array<std::pair<ConditionMode, const char*>, 6> values{
-        {{ConditionMode::Greater, "Greater"}, {ConditionMode::Less, "Less"}, {ConditionMode::Equals, "Equals"},
-         {ConditionMode::NotEqual, "NotEqual"}, {ConditionMode::IsTrue, "IsTrue"}, {ConditionMode::IsFalse, "IsFalse"}}};
+        {{ConditionMode::Greater, "Greater"},
+         {ConditionMode::Less, "Less"},
+         {ConditionMode::Equals, "Equals"},
+         {ConditionMode::NotEqual, "NotEqual"},
+         {ConditionMode::IsTrue, "IsTrue"},
+         {ConditionMode::IsFalse, "IsFalse"}}};
 };
 
 struct TransitionCondition {

@@ -36,7 +36,8 @@ ClipPlayer::ClipState* ClipPlayer::Find(std::string_view name, bool warn) {
     }
     if (warn && std::find(m_reported.begin(), m_reported.end(), name) == m_reported.end()) {
         m_reported.emplace_back(name);
-        const std::string text = "ClipPlayer on '" + GetObject().Name() + "' has no clip named '" + std::string(name) + "'";
+        const std::string text =
+            "ClipPlayer on '" + GetObject().Name() + "' has no clip named '" + std::string(name) + "'";
         if (Runtime* rt = GetObject().GetRuntime() ? GetObject().GetRuntime() : Runtime::Current())
             rt->GetLog().Warning(text);
     }
@@ -145,14 +146,18 @@ bool ClipPlayer::SetSpeed(std::string_view name, float speed) {
     return s != nullptr;
 }
 
-const ClipPlayer::ClipState* ClipPlayer::State(std::string_view name) { return Find(name, true); }
+const ClipPlayer::ClipState* ClipPlayer::State(std::string_view name) {
+    return Find(name, true);
+}
 
 void ClipPlayer::Enabled() {
     if (!m_everEnabled && playAutomatically && clip) Play();
     m_everEnabled = true;
 }
 
-void ClipPlayer::LateFrame() { Advance(GetRuntime().GetTime().frameDelta); }
+void ClipPlayer::LateFrame() {
+    Advance(GetRuntime().GetTime().frameDelta);
+}
 
 void ClipPlayer::Advance(float dt) {
     for (auto& s : m_states) {
@@ -206,8 +211,10 @@ void ClipPlayer::WritePoses() {
             Transform* t = track.path.empty() ? &GetTransform() : GetTransform().Find(track.path);
             if (!t) continue;
             const PoseKey pose = track.Sample(local);
-            if (track.animatePosition) t->SetLocalPosition(math::Lerp(t->LocalPosition(), pose.position, share));
-            if (track.animateRotation) t->SetLocalRotation(math::Slerp(t->LocalRotation(), pose.rotation, share));
+            if (track.animatePosition)
+                t->SetLocalPosition(math::Lerp(t->LocalPosition(), pose.position, share));
+            if (track.animateRotation)
+                t->SetLocalRotation(math::Slerp(t->LocalRotation(), pose.rotation, share));
         }
     }
 }

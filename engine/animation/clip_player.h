@@ -40,7 +40,7 @@ public:
 
     struct ClipState {
         Ref<AnimationClip> clip;
-        float time = 0;   // seconds into the clip
+        float time = 0;  // seconds into the clip
         float speed = 1;
         float weight = 0;
         float targetWeight = 0;

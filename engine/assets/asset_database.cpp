@@ -58,7 +58,8 @@ public:
         if (it != m_ids.end()) return it->second;
         if (m_assets)
             for (const auto& a : m_assets->All())
-                if (auto* t = dynamic_cast<TemplateAsset*>(a.get()); t && !t->tree.Empty() && &t->Root() == &o)
+                if (auto* t = dynamic_cast<TemplateAsset*>(a.get());
+                    t && !t->tree.Empty() && &t->Root() == &o)
                     return "template:" + t->Name();
         return "";
     }
@@ -109,7 +110,8 @@ void Collect(const SceneObject& o, std::vector<const SceneObject*>& out) {
 }  // namespace
 
 bool AssetDatabase::IsSafeName(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    if (name.empty() || name.find('\\') != std::string::npos || name.find('\0') != std::string::npos)
+        return false;
     const fs::path p(name);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
     for (const auto& part : p)
@@ -163,7 +165,8 @@ std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
         for (const Pending& p : pending) {
             reader.ClearError();
             reader.path.clear();
-            if (p.fields && !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
+            if (p.fields &&
+                !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
                 errors.push_back(file.string() + ": asset '" + p.asset->Name() + "': " + reader.Error());
             else
                 read.push_back(p.asset);
@@ -234,8 +237,10 @@ std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
                 i = std::stoi(index);
             } catch (...) {
             }
-            if (i < 0 || i > 31 || !name.IsString()) errors.push_back(projectFile + ": layers: bad entry '" + index + "'");
-            else LayerNames::SetName(i, name.String());
+            if (i < 0 || i > 31 || !name.IsString())
+                errors.push_back(projectFile + ": layers: bad entry '" + index + "'");
+            else
+                LayerNames::SetName(i, name.String());
         }
     }
     for (auto& e : LoadAssets(runtime)) errors.push_back(std::move(e));
@@ -308,7 +313,8 @@ std::vector<std::string> AssetDatabase::Check() {
     return errors;
 }
 
-bool AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file, std::string& error) {
+bool AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file,
+                               std::string& error) {
     const Data* objects = scene.IsObject() ? scene.Find("objects") : nullptr;
     if (!objects) {
         error = file + ": expected {\"objects\": [...]}";

@@ -1,6 +1,6 @@
 // The project's data on disk, under one assets folder:
-//   project.json          {"layers": {"8": "Enemy"}, "scenes": [{"name": "Menu", "file": "scenes/menu.json"}, ...]}
-//   assets/*.json         {"assets": [{"class": "AudioClip", "name": "shot", "fields": {...}}, ...]}
+//   project.json          {"layers": {"8": "Enemy"}, "scenes": [{"name": "Menu", "file": "scenes/menu.json"},
+//   ...]} assets/*.json         {"assets": [{"class": "AudioClip", "name": "shot", "fields": {...}}, ...]}
 //   templates/*.json      {"name": "Zombie", "object": {...}}
 //   scenes/*.json         {"objects": [...]}
 // Load() puts the assets and templates into a runtime and gives it the build

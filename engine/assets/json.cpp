@@ -12,11 +12,14 @@ namespace {
 
 Data FromJson(const nlohmann::ordered_json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::boolean: return Data::MakeBool(j.get<bool>());
+        case nlohmann::json::value_t::boolean:
+            return Data::MakeBool(j.get<bool>());
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return Data::MakeNumber(j.get<double>());
-        case nlohmann::json::value_t::string: return Data::MakeString(j.get<std::string>());
+        case nlohmann::json::value_t::number_float:
+            return Data::MakeNumber(j.get<double>());
+        case nlohmann::json::value_t::string:
+            return Data::MakeString(j.get<std::string>());
         case nlohmann::json::value_t::array: {
             Data a = Data::MakeArray();
             for (const auto& e : j) a.Push(FromJson(e));
@@ -27,14 +30,17 @@ Data FromJson(const nlohmann::ordered_json& j) {
             for (auto it = j.begin(); it != j.end(); ++it) o.Set(it.key(), FromJson(it.value()));
             return o;
         }
-        default: return Data();
+        default:
+            return Data();
     }
 }
 
 nlohmann::ordered_json ToJson(const Data& d) {
     switch (d.GetKind()) {
-        case Data::Kind::Null: return nullptr;
-        case Data::Kind::Bool: return d.Bool();
+        case Data::Kind::Null:
+            return nullptr;
+        case Data::Kind::Bool:
+            return d.Bool();
         case Data::Kind::Number: {
             const double n = d.Number();
             if (n == static_cast<double>(static_cast<long long>(n)) && n > -1e15 && n < 1e15)
@@ -44,7 +50,8 @@ nlohmann::ordered_json ToJson(const Data& d) {
             if (static_cast<double>(f) == n && std::isfinite(f)) return std::stod(FormatFloat(f));
             return n;
         }
-        case Data::Kind::String: return d.String();
+        case Data::Kind::String:
+            return d.String();
         case Data::Kind::Array: {
             auto a = nlohmann::ordered_json::array();
             for (const auto& e : d.Items()) a.push_back(ToJson(e));
@@ -86,6 +93,8 @@ bool ReadJsonFile(const std::string& path, Data& out, std::string& error) {
     return true;
 }
 
-std::string ToJsonText(const Data& d) { return ToJson(d).dump(2) + "\n"; }
+std::string ToJsonText(const Data& d) {
+    return ToJson(d).dump(2) + "\n";
+}
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 Resources::Resources(std::string assetsFolder, Log* log) : m_folder(std::move(assetsFolder)), m_log(log) {}
 
 ResourceResult Resources::Fail(std::string message) const {
@@ -27,7 +26,8 @@ std::string Resources::PathOf(std::string_view name, std::string* error) const {
     if (name.empty()) return refuse("the name is empty");
     if (name.front() == '/') return refuse("an absolute name would leave the assets folder");
     if (name.find("..") != std::string_view::npos) return refuse("\"..\" would leave the assets folder");
-    if (name.find('\\') != std::string_view::npos) return refuse("backslashes are not allowed in resource names");
+    if (name.find('\\') != std::string_view::npos)
+        return refuse("backslashes are not allowed in resource names");
     if (name.find(':') != std::string_view::npos) return refuse("colons are not allowed in resource names");
     if (name.find('\0') != std::string_view::npos) return refuse("the name holds a NUL character");
     return m_folder + "/resources/" + std::string(name) + ".json";
@@ -51,7 +51,8 @@ ResourceResult Resources::LoadJson(std::string_view name) const {
     if (!r) return r;
     std::string error;
     if (!ParseJson(r.text, r.value, error))
-        return Fail("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name) + "): " + error);
+        return Fail("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name) +
+                    "): " + error);
     return r;
 }
 

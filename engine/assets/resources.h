@@ -17,9 +17,9 @@ namespace engine {
 class Log;
 
 struct ResourceResult {
-    Data value;           // the parsed data when ok
-    std::string text;    // the file's text when ok
-    std::string error;   // empty when ok
+    Data value;         // the parsed data when ok
+    std::string text;   // the file's text when ok
+    std::string error;  // empty when ok
     bool Ok() const { return error.empty(); }
     explicit operator bool() const { return Ok(); }
 };

@@ -28,8 +28,9 @@ private:
     const AssetStore& m_assets;
 };
 
-const char* const kObjectKeys[] = {"id", "name", "tag", "layer", "active", "parent", "position",
-                                   "rotation", "scale", "keepAcrossLoads", "components", "children"};
+const char* const kObjectKeys[] = {"id",         "name",     "tag",      "layer", "active",
+                                   "parent",     "position", "rotation", "scale", "keepAcrossLoads",
+                                   "components", "children"};
 const char* const kComponentKeys[] = {"class", "enabled", "fields"};
 
 template <size_t N>
@@ -120,11 +121,12 @@ bool SceneBuilder::CreateObject(const Data& entry, SceneObject* parent, ObjectTr
     bool active = true, keep = false;
     Vec3 position(0), scale(1);
     Quat rotation = IdentityRotation();
-    if (!readKey("id", id) || !readKey("tag", tag) || !readKey("layer", layer) || !readKey("active", active) ||
-        !readKey("position", position) || !readKey("rotation", rotation) || !readKey("scale", scale) ||
-        !readKey("keepAcrossLoads", keep) || !readKey("parent", parentId))
+    if (!readKey("id", id) || !readKey("tag", tag) || !readKey("layer", layer) ||
+        !readKey("active", active) || !readKey("position", position) || !readKey("rotation", rotation) ||
+        !readKey("scale", scale) || !readKey("keepAcrossLoads", keep) || !readKey("parent", parentId))
         return false;
-    if (layer < 0 || layer > 31) return Fail(name, "", "field 'layer': " + std::to_string(layer) + " is outside 0..31");
+    if (layer < 0 || layer > 31)
+        return Fail(name, "", "field 'layer': " + std::to_string(layer) + " is outside 0..31");
     if (!id.empty()) {
         if (!m_ids.emplace(id, &o).second) return Fail(name, "", "duplicate id '" + id + "'");
     }
@@ -146,10 +148,12 @@ bool SceneBuilder::CreateObject(const Data& entry, SceneObject* parent, ObjectTr
             const Data* cls = c.IsObject() ? c.Find("class") : nullptr;
             if (!cls || !cls->IsString()) return Fail(name, "", "a component needs a \"class\" name");
             for (const auto& [key, value] : c.Members())
-                if (!Known(key, kComponentKeys)) return Fail(name, cls->String(), "unknown key '" + key + "'");
+                if (!Known(key, kComponentKeys))
+                    return Fail(name, cls->String(), "unknown key '" + key + "'");
             const ClassInfo* info = ClassRegistry::Find(cls->String());
             if (!info) return Fail(name, cls->String(), "unknown class '" + cls->String() + "'");
-            if (!info->create) return Fail(name, cls->String(), "class '" + cls->String() + "' cannot be created");
+            if (!info->create)
+                return Fail(name, cls->String(), "class '" + cls->String() + "' cannot be created");
             Component& comp = o.AddComponent(*info);
             if (const Data* en = c.Find("enabled")) {
                 if (!en->IsBool()) return Fail(name, cls->String(), "\"enabled\" must be true or false");

@@ -37,7 +37,8 @@ private:
         const Data* fields;
         std::string objectName;
     };
-    bool CreateObject(const Data& entry, SceneObject* parent, ObjectTree& tree, std::vector<ObjectTree>& roots,
+    bool CreateObject(const Data& entry, SceneObject* parent, ObjectTree& tree,
+                      std::vector<ObjectTree>& roots,
                       std::vector<std::pair<SceneObject*, std::string>>& parentLinks);
     bool Fail(const std::string& object, const std::string& component, const std::string& message);
 

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_mixer.h"
 
 #include "engine/core/asset_class.h"
-#include "engine/core/scene_object.h"  // reading references and records
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"  // reading references and records
 
 namespace engine {
 
@@ -30,8 +30,8 @@ std::string AudioMixer::Loaded() {
 namespace {
 void WarnUnknown(const AudioMixer& mixer, std::string_view name) {
     if (Runtime* rt = Runtime::Current())
-        rt->GetLog().Warning("AudioMixer '" + mixer.Name() + "' has no exposed parameter named '" + std::string(name) +
-                             "'");
+        rt->GetLog().Warning("AudioMixer '" + mixer.Name() + "' has no exposed parameter named '" +
+                             std::string(name) + "'");
 }
 }  // namespace
 
@@ -69,7 +69,9 @@ bool AudioMixer::GetFloat(std::string_view name, float& value) const {
     return true;
 }
 
-bool AudioMixer::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+bool AudioMixer::HasParameter(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 
 MixerGroup& AudioMixer::AddGroup(AssetStore& store, std::string name) {
     MixerGroup& g = store.Add<MixerGroup>(std::move(name));

@@ -23,14 +23,18 @@ void AudioSource::Describe(ClassBuilder<AudioSource>& c) {
 }
 ENGINE_REGISTER_CLASS(AudioSource);
 
-void AudioSource::Created() { m_oneShots.reserve(8); }
+void AudioSource::Created() {
+    m_oneShots.reserve(8);
+}
 
 void AudioSource::Enabled() {
     if (!m_everEnabled && playOnCreation) Play();
     m_everEnabled = true;
 }
 
-void AudioSource::Disabled() { Stop(); }
+void AudioSource::Disabled() {
+    Stop();
+}
 
 void AudioSource::Play() {
     m_time = 0;
@@ -49,12 +53,15 @@ void AudioSource::Pause() {
     if (m_playing || !m_oneShots.empty()) m_paused = true;
 }
 
-void AudioSource::UnPause() { m_paused = false; }
+void AudioSource::UnPause() {
+    m_paused = false;
+}
 
 void AudioSource::PlayOnce(Ref<AudioClip> oneShot, float volumeScale) {
     const AudioClip* c = oneShot.Get();
     if (!c) {
-        GetRuntime().GetLog().Warning("AudioSource on '" + GetObject().Name() + "': PlayOnce was given no clip");
+        GetRuntime().GetLog().Warning("AudioSource on '" + GetObject().Name() +
+                                      "': PlayOnce was given no clip");
         return;
     }
     m_lastOneShotVolume = std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
@@ -62,14 +69,18 @@ void AudioSource::PlayOnce(Ref<AudioClip> oneShot, float volumeScale) {
     m_oneShots.push_back({oneShot, std::max(0.0f, c->length)});
 }
 
-bool AudioSource::IsPlaying() const { return !m_paused && (m_playing || !m_oneShots.empty()); }
+bool AudioSource::IsPlaying() const {
+    return !m_paused && (m_playing || !m_oneShots.empty());
+}
 
 void AudioSource::SetTime(float seconds) {
     const AudioClip* c = clip.Get();
     m_time = std::clamp(seconds, 0.0f, c ? std::max(0.0f, c->length) : 0.0f);
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+float AudioSource::EffectiveVolume() const {
+    return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
 
 void AudioSource::LateFrame() {
     if (m_paused) return;

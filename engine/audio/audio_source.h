@@ -18,10 +18,10 @@ class AudioSource : public Component {
 public:
     Ref<AudioClip> clip;
     Ref<MixerGroup> output;
-    float volume = 1;        // clamped to [0, 1] where it is used
+    float volume = 1;  // clamped to [0, 1] where it is used
     float pitch = 1;
     bool loop = false;
-    float spatialBlend = 0;  // 0 flat, 1 fully positioned; clamped to [0, 1] where used
+    float spatialBlend = 0;      // 0 flat, 1 fully positioned; clamped to [0, 1] where used
     bool playOnCreation = true;  // plays `clip` when first enabled
     bool mute = false;
 

@@ -45,6 +45,6 @@ AssetClassInfo MakeAssetClass() {
 
 }  // namespace engine
 
-#define ENGINE_REGISTER_ASSET(...)                                                 \
+#define ENGINE_REGISTER_ASSET(...)                                                         \
     [[maybe_unused]] static const bool ENGINE_CONCAT(engine_asset_registered_, __LINE__) = \
         ::engine::AssetClassRegistry::Add(::engine::MakeAssetClass<__VA_ARGS__>())

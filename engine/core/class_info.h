@@ -155,7 +155,8 @@ struct FieldTraits<S, void> {
 
 template <DescribedRecord S>
 bool ReadData(const Data& d, S& out, DataReader& r) {
-    return ReadFields(RecordOf<S>().fields, &out, d, r, RecordOf<S>().name.empty() ? "record" : RecordOf<S>().name);
+    return ReadFields(RecordOf<S>().fields, &out, d, r,
+                      RecordOf<S>().name.empty() ? "record" : RecordOf<S>().name);
 }
 
 template <DescribedRecord S>
@@ -181,7 +182,8 @@ public:
         return *this;
     }
     ClassBuilder& RoutineEntry(std::string name, Routine (T::*fn)()) {
-        m_info.routines.push_back({std::move(name), 0, [fn](Component& c, const std::any*) { return (Self(c).*fn)(); }});
+        m_info.routines.push_back(
+            {std::move(name), 0, [fn](Component& c, const std::any*) { return (Self(c).*fn)(); }});
         return *this;
     }
     template <class A>
@@ -215,7 +217,8 @@ public:
 private:
     static T& Self(Component& c) { return static_cast<T&>(c); }
     template <class... A, size_t... I>
-    static void Call(Component& c, void (T::*fn)(A...), std::span<const std::any> args, std::index_sequence<I...>) {
+    static void Call(Component& c, void (T::*fn)(A...), std::span<const std::any> args,
+                     std::index_sequence<I...>) {
         (Self(c).*fn)(std::any_cast<std::decay_t<A>>(args[I])...);
     }
     ClassInfo& m_info;
@@ -239,6 +242,6 @@ public:
 
 #define ENGINE_CONCAT_INNER(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-#define ENGINE_REGISTER_CLASS(...)                                          \
+#define ENGINE_REGISTER_CLASS(...)                                                   \
     [[maybe_unused]] static const bool ENGINE_CONCAT(engine_registered_, __LINE__) = \
         ::engine::ClassRegistry::Add(::engine::ClassOf<__VA_ARGS__>())

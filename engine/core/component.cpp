@@ -11,7 +11,8 @@ namespace engine {
 
 std::string ClassNameOf(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                             std::free);
     std::string name = status == 0 && d ? d.get() : type.name();
     for (size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
     // The engine's own classes go by their plain names in scene data.
@@ -19,9 +20,13 @@ std::string ClassNameOf(const std::type_info& type) {
     return name;
 }
 
-std::string TypeNameOf(const std::type_info& type) { return ClassNameOf(type); }
+std::string TypeNameOf(const std::type_info& type) {
+    return ClassNameOf(type);
+}
 
-Transform& Component::GetTransform() const { return m_object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_object->GetTransform();
+}
 
 Runtime& Component::GetRuntime() const {
     Runtime* rt = m_object->GetRuntime();
@@ -29,9 +34,13 @@ Runtime& Component::GetRuntime() const {
     return *rt;
 }
 
-const std::string& Component::Name() const { return m_object->Name(); }
+const std::string& Component::Name() const {
+    return m_object->Name();
+}
 
-bool Component::IsActiveAndEnabled() const { return m_enabled && m_object->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return m_enabled && m_object->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -83,8 +92,12 @@ RoutineHandle Component::StartNamed(std::string_view name, const std::any* argum
     return rt->Routines().Start(*this, std::move(r), &info->name);
 }
 
-RoutineHandle Component::StartRoutine(std::string_view name) { return StartNamed(name, nullptr); }
-RoutineHandle Component::StartRoutine(std::string_view name, std::any argument) { return StartNamed(name, &argument); }
+RoutineHandle Component::StartRoutine(std::string_view name) {
+    return StartNamed(name, nullptr);
+}
+RoutineHandle Component::StartRoutine(std::string_view name, std::any argument) {
+    return StartNamed(name, &argument);
+}
 
 void Component::StopRoutine(RoutineHandle handle) {
     if (Runtime* rt = m_object->GetRuntime()) rt->Routines().Stop(handle);

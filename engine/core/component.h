@@ -134,7 +134,7 @@ const ClassInfo& ClassOf() {
         i.self = [](Component& c) -> void* { return static_cast<T*>(&c); };
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             i.create = [] { return std::unique_ptr<Component>(new T()); };
-        if constexpr (requires(ClassBuilder<T>& b) { T::Describe(b); }) {
+        if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) {
             ClassBuilder<T> b(i);
             T::Describe(b);
         }
@@ -144,4 +144,3 @@ const ClassInfo& ClassOf() {
 }
 
 }  // namespace engine
-

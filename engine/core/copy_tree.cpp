@@ -1,6 +1,5 @@
-#include "engine/core/scene_object.h"
-
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 namespace {

@@ -14,9 +14,21 @@ public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
 
     Data() = default;
-    static Data MakeBool(bool b) { Data d(Kind::Bool); d.m_bool = b; return d; }
-    static Data MakeNumber(double n) { Data d(Kind::Number); d.m_number = n; return d; }
-    static Data MakeString(std::string s) { Data d(Kind::String); d.m_string = std::move(s); return d; }
+    static Data MakeBool(bool b) {
+        Data d(Kind::Bool);
+        d.m_bool = b;
+        return d;
+    }
+    static Data MakeNumber(double n) {
+        Data d(Kind::Number);
+        d.m_number = n;
+        return d;
+    }
+    static Data MakeString(std::string s) {
+        Data d(Kind::String);
+        d.m_string = std::move(s);
+        return d;
+    }
     static Data MakeArray() { return Data(Kind::Array); }
     static Data MakeObject() { return Data(Kind::Object); }
 

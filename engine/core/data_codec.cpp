@@ -12,10 +12,12 @@ bool DataReader::Fail(std::string message) {
 
 namespace {
 
-bool ReadFloats(const Data& d, float* out, size_t minCount, size_t maxCount, DataReader& r, const char* what) {
+bool ReadFloats(const Data& d, float* out, size_t minCount, size_t maxCount, DataReader& r,
+                const char* what) {
     if (!d.IsArray() || d.Items().size() < minCount || d.Items().size() > maxCount)
-        return r.Fail(std::string("expected ") + what + ", found " +
-                      (d.IsArray() ? "an array of " + std::to_string(d.Items().size()) : Data::KindName(d.GetKind())));
+        return r.Fail(
+            std::string("expected ") + what + ", found " +
+            (d.IsArray() ? "an array of " + std::to_string(d.Items().size()) : Data::KindName(d.GetKind())));
     for (size_t i = 0; i < d.Items().size(); ++i) {
         if (!d.Items()[i].IsNumber()) return r.Fail(std::string("expected ") + what + " of numbers");
         out[i] = static_cast<float>(d.Items()[i].Number());
@@ -39,7 +41,8 @@ int HexDigit(char c) {
 }  // namespace
 
 bool ReadData(const Data& d, bool& out, DataReader& r) {
-    if (!d.IsBool()) return r.Fail(std::string("expected true or false, found ") + Data::KindName(d.GetKind()));
+    if (!d.IsBool())
+        return r.Fail(std::string("expected true or false, found ") + Data::KindName(d.GetKind()));
     out = d.Bool();
     return true;
 }
@@ -74,7 +77,8 @@ bool ReadData(const Data& d, Vec4& out, DataReader& r) {
 bool ReadData(const Data& d, Color& out, DataReader& r) {
     if (d.IsString()) {
         const std::string& s = d.String();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return r.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return r.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
@@ -93,7 +97,8 @@ bool ReadData(const Data& d, Color& out, DataReader& r) {
 bool ReadData(const Data& d, LayerMask& out, DataReader& r) {
     if (d.IsNumber()) {
         const double v = d.Number();
-        if (v != std::floor(v) || v < -2147483648.0 || v > 4294967295.0) return r.Fail("a layer mask must be a whole number");
+        if (v != std::floor(v) || v < -2147483648.0 || v > 4294967295.0)
+            return r.Fail("a layer mask must be a whole number");
         out.bits = v < 0 ? static_cast<uint32_t>(static_cast<int32_t>(v)) : static_cast<uint32_t>(v);
         return true;
     }
@@ -101,23 +106,40 @@ bool ReadData(const Data& d, LayerMask& out, DataReader& r) {
     uint32_t bits = 0;
     for (const Data& item : d.Items()) {
         int layer = -1;
-        if (item.IsString()) layer = LayerNames::IndexOf(item.String());
-        else if (item.IsNumber() && item.Number() == std::floor(item.Number())) layer = static_cast<int>(item.Number());
+        if (item.IsString())
+            layer = LayerNames::IndexOf(item.String());
+        else if (item.IsNumber() && item.Number() == std::floor(item.Number()))
+            layer = static_cast<int>(item.Number());
         if (layer < 0 || layer > 31)
-            return r.Fail("unknown layer " + (item.IsString() ? "'" + item.String() + "'" : std::string("in mask")));
+            return r.Fail("unknown layer " +
+                          (item.IsString() ? "'" + item.String() + "'" : std::string("in mask")));
         bits |= 1u << layer;
     }
     out.bits = bits;
     return true;
 }
 
-Data WriteData(bool v, DataWriter&) { return Data::MakeBool(v); }
-Data WriteData(const std::string& v, DataWriter&) { return Data::MakeString(v); }
-Data WriteData(Vec2 v, DataWriter&) { return Floats({v.x, v.y}); }
-Data WriteData(Vec3 v, DataWriter&) { return Floats({v.x, v.y, v.z}); }
-Data WriteData(Vec4 v, DataWriter&) { return Floats({v.x, v.y, v.z, v.w}); }
-Data WriteData(Color v, DataWriter&) { return Floats({v.r, v.g, v.b, v.a}); }
-Data WriteData(LayerMask v, DataWriter&) { return Data::MakeNumber(v.bits); }
+Data WriteData(bool v, DataWriter&) {
+    return Data::MakeBool(v);
+}
+Data WriteData(const std::string& v, DataWriter&) {
+    return Data::MakeString(v);
+}
+Data WriteData(Vec2 v, DataWriter&) {
+    return Floats({v.x, v.y});
+}
+Data WriteData(Vec3 v, DataWriter&) {
+    return Floats({v.x, v.y, v.z});
+}
+Data WriteData(Vec4 v, DataWriter&) {
+    return Floats({v.x, v.y, v.z, v.w});
+}
+Data WriteData(Color v, DataWriter&) {
+    return Floats({v.r, v.g, v.b, v.a});
+}
+Data WriteData(LayerMask v, DataWriter&) {
+    return Data::MakeNumber(v.bits);
+}
 Data WriteData(Quat v, DataWriter&) {
     Data o = Data::MakeObject();
     o.Set("quat", Floats({v.x, v.y, v.z, v.w}));
@@ -128,7 +150,8 @@ bool ReadData(const Data& d, Quat& out, DataReader& r) {
     if (d.IsObject()) {
         const Data* q = d.Find("quat");
         float f[4];
-        if (!q || d.Members().size() != 1) return r.Fail("expected a rotation [x, y, z] or {\"quat\": [x, y, z, w]}");
+        if (!q || d.Members().size() != 1)
+            return r.Fail("expected a rotation [x, y, z] or {\"quat\": [x, y, z, w]}");
         if (!ReadFloats(*q, f, 4, 4, r, "[x, y, z, w]")) return false;
         const Quat v(f[3], f[0], f[1], f[2]);
         const float len = glm::length(v);
@@ -147,7 +170,8 @@ bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& t
     out = {};
     if (d.IsNull()) return true;
     if (kind == RefKind::Asset) {
-        if (!d.IsString()) return r.Fail(std::string("expected an asset name, found ") + Data::KindName(d.GetKind()));
+        if (!d.IsString())
+            return r.Fail(std::string("expected an asset name, found ") + Data::KindName(d.GetKind()));
         Asset* a = r.ResolveAsset(d.String());
         if (!a) return r.Fail("no asset named '" + d.String() + "'");
         if (!accepts(a)) return r.Fail("asset '" + d.String() + "' is not a " + TypeNameOf(type));
@@ -171,9 +195,14 @@ bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& t
     SceneObject* obj = r.ResolveObject(id);
     if (!obj) return r.Fail("dangling reference: no object '" + id + "'");
     switch (kind) {
-        case RefKind::Object: out = obj->Id(); return true;
-        case RefKind::Transform: out = obj->GetTransform().Id(); return true;
-        default: break;
+        case RefKind::Object:
+            out = obj->Id();
+            return true;
+        case RefKind::Transform:
+            out = obj->GetTransform().Id();
+            return true;
+        default:
+            break;
     }
     for (size_t i = 0; i < obj->ComponentCount(); ++i) {
         Component& c = obj->ComponentAt(i);
@@ -182,16 +211,19 @@ bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& t
             return true;
         }
     }
-    return r.Fail("object '" + obj->Name() + "' has no " + (componentClass.empty() ? "" : componentClass + " that is a ") +
-                  TypeNameOf(type));
+    return r.Fail("object '" + obj->Name() + "' has no " +
+                  (componentClass.empty() ? "" : componentClass + " that is a ") + TypeNameOf(type));
 }
 
 Data WriteRef(Object* target, RefKind kind, DataWriter& w) {
     if (!target) return Data();
     switch (kind) {
-        case RefKind::Asset: return Data::MakeString(static_cast<Asset*>(target)->Name());
-        case RefKind::Object: return Data::MakeString(w.ObjectId(*static_cast<SceneObject*>(target)));
-        case RefKind::Transform: return Data::MakeString(w.ObjectId(static_cast<Transform*>(target)->GetObject()));
+        case RefKind::Asset:
+            return Data::MakeString(static_cast<Asset*>(target)->Name());
+        case RefKind::Object:
+            return Data::MakeString(w.ObjectId(*static_cast<SceneObject*>(target)));
+        case RefKind::Transform:
+            return Data::MakeString(w.ObjectId(static_cast<Transform*>(target)->GetObject()));
         case RefKind::Component: {
             auto* c = static_cast<Component*>(target);
             Data o = Data::MakeObject();
@@ -211,7 +243,8 @@ Component* FindComponentByClass(SceneObject& o, std::string_view className) {
 
 bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Data& d, DataReader& r,
                 const std::string& ownerName) {
-    if (!d.IsObject()) return r.Fail(std::string("expected an object of fields, found ") + Data::KindName(d.GetKind()));
+    if (!d.IsObject())
+        return r.Fail(std::string("expected an object of fields, found ") + Data::KindName(d.GetKind()));
     const std::string base = r.path;
     for (const auto& [name, value] : d.Members()) {
         const FieldInfo* field = nullptr;

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <array>
-#include <typeinfo>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -30,7 +30,9 @@ class RecordBuilder;
 
 // A plain struct that describes its fields with static Describe(RecordBuilder<S>&).
 template <class S>
-concept DescribedRecord = requires(RecordBuilder<S>& b) { S::Describe(b); };
+concept DescribedRecord = requires(RecordBuilder<S>& b) {
+    S::Describe(b);
+};
 class Transform;
 struct FieldInfo;
 
@@ -64,12 +66,15 @@ public:
 };
 
 // Names of an enumeration's values for scene data: specialise with
-//   template <> struct EnumNames<MyEnum> { static constexpr std::array<std::pair<MyEnum, const char*>, N> values{...}; };
+//   template <> struct EnumNames<MyEnum> { static constexpr std::array<std::pair<MyEnum, const char*>, N>
+//   values{...}; };
 template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::values; };
+concept NamedEnum = requires {
+    EnumNames<E>::values;
+};
 
 // --- Scalars.
 bool ReadData(const Data& d, bool& out, DataReader& r);
@@ -93,26 +98,26 @@ Data WriteData(Color v, DataWriter& w);
 Data WriteData(LayerMask v, DataWriter& w);
 
 template <class N>
-    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-bool ReadData(const Data& d, N& out, DataReader& r) {
+requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) bool ReadData(const Data& d, N& out,
+                                                                            DataReader& r) {
     if (!d.IsNumber()) return r.Fail(std::string("expected a number, found ") + Data::KindName(d.GetKind()));
     const double v = d.Number();
     if constexpr (std::is_integral_v<N>) {
         if (v != std::floor(v)) return r.Fail("expected a whole number, found " + std::to_string(v));
-        if (v < static_cast<double>(std::numeric_limits<N>::lowest()) || v > static_cast<double>(std::numeric_limits<N>::max()))
+        if (v < static_cast<double>(std::numeric_limits<N>::lowest()) ||
+            v > static_cast<double>(std::numeric_limits<N>::max()))
             return r.Fail("number " + std::to_string(v) + " is out of range");
     }
     out = static_cast<N>(v);
     return true;
 }
 template <class N>
-    requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>)
-Data WriteData(N v, DataWriter&) {
+requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) Data WriteData(N v, DataWriter&) {
     return Data::MakeNumber(static_cast<double>(v));
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool ReadData(const Data& d, E& out, DataReader& r) {
     using U = std::underlying_type_t<E>;
     if (d.IsNumber()) {
@@ -134,8 +139,7 @@ bool ReadData(const Data& d, E& out, DataReader& r) {
     return r.Fail(std::string("expected an enumeration value, found ") + Data::KindName(d.GetKind()));
 }
 template <class E>
-    requires std::is_enum_v<E>
-Data WriteData(E v, DataWriter&) {
+requires std::is_enum_v<E> Data WriteData(E v, DataWriter&) {
     if constexpr (NamedEnum<E>) {
         for (const auto& [value, name] : EnumNames<E>::values)
             if (value == v) return Data::MakeString(name);
@@ -163,16 +167,21 @@ Component* FindComponentByClass(SceneObject& o, std::string_view className);
 
 template <class T>
 constexpr RefKind RefKindOf() {
-    if constexpr (std::is_base_of_v<Asset, T>) return RefKind::Asset;
-    else if constexpr (std::is_same_v<T, SceneObject>) return RefKind::Object;
-    else if constexpr (std::is_same_v<T, Transform>) return RefKind::Transform;
-    else return RefKind::Component;
+    if constexpr (std::is_base_of_v<Asset, T>)
+        return RefKind::Asset;
+    else if constexpr (std::is_same_v<T, SceneObject>)
+        return RefKind::Object;
+    else if constexpr (std::is_same_v<T, Transform>)
+        return RefKind::Transform;
+    else
+        return RefKind::Component;
 }
 
 template <class T>
 bool ReadData(const Data& d, Ref<T>& out, DataReader& r) {
     ObjectId id;
-    if (!ReadRef(d, r, RefKindOf<T>(), typeid(T), [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }, id))
+    if (!ReadRef(
+            d, r, RefKindOf<T>(), typeid(T), [](Object* o) { return dynamic_cast<T*>(o) != nullptr; }, id))
         return false;
     out = Ref<T>::FromId(id);
     return true;

@@ -19,7 +19,7 @@ struct LayerMask {
 // 0 "Default", 2 "IgnoreQueries", 5 "UI").
 class LayerNames {
 public:
-    static int IndexOf(std::string_view name);  // -1 when unknown
+    static int IndexOf(std::string_view name);    // -1 when unknown
     static const std::string& NameOf(int layer);  // empty when unnamed
     static void SetName(int layer, std::string name);
     static void Reset();

@@ -20,9 +20,12 @@ void Log::RemoveSink(int id) {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -39,7 +42,9 @@ LogCapture::LogCapture(Log& log) : m_log(log) {
     });
 }
 
-LogCapture::~LogCapture() { m_log.RemoveSink(m_id); }
+LogCapture::~LogCapture() {
+    m_log.RemoveSink(m_id);
+}
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> out;
@@ -55,12 +60,14 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const {
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& l) { return l.text == text; }));
+    return static_cast<int>(
+        std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::CountContaining(std::string_view part) const {
-    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
-                                          [&](const LogLine& l) { return l.text.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const LogLine& l) {
+        return l.text.find(part) != std::string::npos;
+    }));
 }
 
 }  // namespace engine

@@ -36,8 +36,7 @@ public:
     Ref(T* target) : m_id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : m_id(other.Id()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : m_id(other.Id()) {}
 
     // The target while it lives, else nullptr.
     T* Get() const { return static_cast<T*>(Object::Resolve(m_id)); }

@@ -85,8 +85,10 @@ void RoutineScheduler::Free(uint32_t index) {
 void RoutineScheduler::StopSlot(uint32_t index) {
     Slot& s = m_slots[index];
     if (!s.handle || s.stopRequested) return;
-    if (s.running) s.stopRequested = true;  // freed when it next suspends
-    else Free(index);
+    if (s.running)
+        s.stopRequested = true;  // freed when it next suspends
+    else
+        Free(index);
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {

@@ -31,7 +31,9 @@ Runtime::~Runtime() {
     if (g_current == this) g_current = m_previousCurrent;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
 void Runtime::SetConsoleEcho(bool on) {
     if (on && !m_consoleSink) m_consoleSink = m_log.AddSink(Log::ConsoleSink());
@@ -206,8 +208,10 @@ void Runtime::Destroy(SceneObject& object, float delay) {
 }
 
 void Runtime::Destroy(Ref<SceneObject> object, float delay) {
-    if (SceneObject* o = object.Get()) Destroy(*o, delay);
-    else m_log.Warning("Destroy was asked for an object that no longer exists");
+    if (SceneObject* o = object.Get())
+        Destroy(*o, delay);
+    else
+        m_log.Warning("Destroy was asked for an object that no longer exists");
 }
 
 void Runtime::Destroy(Component& component, float delay) {
@@ -226,11 +230,12 @@ void Runtime::RunDestructions() {
     for (;;) {
         m_dueDestroys.clear();
         const double now = m_time.gameTime + kTimeEpsilon;
-        auto keep = std::remove_if(m_pendingDestroys.begin(), m_pendingDestroys.end(), [&](const PendingDestroy& d) {
-            if (d.at > now) return false;
-            m_dueDestroys.push_back(d);
-            return true;
-        });
+        auto keep =
+            std::remove_if(m_pendingDestroys.begin(), m_pendingDestroys.end(), [&](const PendingDestroy& d) {
+                if (d.at > now) return false;
+                m_dueDestroys.push_back(d);
+                return true;
+            });
         m_pendingDestroys.erase(keep, m_pendingDestroys.end());
         if (m_dueDestroys.empty()) break;
         for (const PendingDestroy& d : m_dueDestroys) {

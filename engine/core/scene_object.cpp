@@ -57,12 +57,13 @@ Component& SceneObject::AddComponent(const ClassInfo& cls) {
 
 void SceneObject::RefreshActivation() {
     const Transform* parent = m_transform->Parent();
-    const bool want = m_runtime && !m_dead && m_activeSelf &&
-                      (!parent || parent->GetObject().m_activeInHierarchy);
+    const bool want =
+        m_runtime && !m_dead && m_activeSelf && (!parent || parent->GetObject().m_activeInHierarchy);
     if (want == m_activeInHierarchy) return;
     RunActivation(want);
     // Children follow; index walk because steps above may change the hierarchy.
-    for (size_t i = 0; i < m_transform->ChildCount(); ++i) m_transform->Child(i).GetObject().RefreshActivation();
+    for (size_t i = 0; i < m_transform->ChildCount(); ++i)
+        m_transform->Child(i).GetObject().RefreshActivation();
 }
 
 void SceneObject::RunActivation(bool active) {

@@ -169,4 +169,3 @@ T* SceneObject::GetComponentInParent() const {
 }
 
 }  // namespace engine
-

@@ -15,10 +15,10 @@ struct Time {
     float timeScale = 1;
     float maxFrameDelta = 1.0f / 3.0f;  // longer frames are cut to this
     int maxPhysicsStepsPerFrame = 10;
-    double gameTime = 0;       // scaled time since start, at the current frame
-    double unscaledTime = 0;   // application clock
-    double physicsTime = 0;    // game time of the current or last physics step
-    uint64_t frameCount = 0;   // frames begun so far; the current frame's number
+    double gameTime = 0;      // scaled time since start, at the current frame
+    double unscaledTime = 0;  // application clock
+    double physicsTime = 0;   // game time of the current or last physics step
+    uint64_t frameCount = 0;  // frames begun so far; the current frame's number
     bool inPhysicsStep = false;
 
     // The step a component should use right now: the physics step inside a

@@ -23,7 +23,9 @@ void Transform::MarkDirty() {
     for (Transform* c : m_children) c->MarkDirty();
 }
 
-uint64_t Transform::PoseVersion() const { return m_version; }
+uint64_t Transform::PoseVersion() const {
+    return m_version;
+}
 
 const Mat4& Transform::LocalToWorld() const {
     if (m_dirty) {
@@ -35,9 +37,13 @@ const Mat4& Transform::LocalToWorld() const {
     return m_world;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 Quat Transform::Rotation() const {
     return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
@@ -56,10 +62,18 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetRotation(q);
 }
 
-Vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(Vec3 d) { SetRotation(math::Euler(d)); }
-Vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(m_localRotation); }
-void Transform::SetLocalEulerAngles(Vec3 d) { SetLocalRotation(math::Euler(d)); }
+Vec3 Transform::EulerAngles() const {
+    return math::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(Vec3 d) {
+    SetRotation(math::Euler(d));
+}
+Vec3 Transform::LocalEulerAngles() const {
+    return math::EulerAngles(m_localRotation);
+}
+void Transform::SetLocalEulerAngles(Vec3 d) {
+    SetLocalRotation(math::Euler(d));
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
     m_localPosition = p;
@@ -78,10 +92,18 @@ Vec3 Transform::WorldScale() const {
     return m_parent ? m_parent->WorldScale() * m_localScale : m_localScale;
 }
 
-Vec3 Transform::Forward() const { return Rotation() * kForward; }
-Vec3 Transform::Right() const { return Rotation() * kRight; }
-Vec3 Transform::Up() const { return Rotation() * kUp; }
-void Transform::SetForward(Vec3 d) { SetRotation(math::LookRotation(d, kUp)); }
+Vec3 Transform::Forward() const {
+    return Rotation() * kForward;
+}
+Vec3 Transform::Right() const {
+    return Rotation() * kRight;
+}
+Vec3 Transform::Up() const {
+    return Rotation() * kUp;
+}
+void Transform::SetForward(Vec3 d) {
+    SetRotation(math::LookRotation(d, kUp));
+}
 
 void Transform::LookAt(Vec3 point, Vec3 up) {
     const Vec3 d = point - Position();
@@ -91,13 +113,17 @@ void Transform::LookAt(Vec3 point, Vec3 up) {
 
 void Transform::Rotate(Vec3 euler, Space space) {
     const Quat r = math::Euler(euler);
-    if (space == Space::Self) SetLocalRotation(m_localRotation * r);
-    else SetRotation(r * Rotation());
+    if (space == Space::Self)
+        SetLocalRotation(m_localRotation * r);
+    else
+        SetRotation(r * Rotation());
 }
 
 void Transform::Rotate(Vec3 axis, float degrees, Space space) {
-    if (space == Space::Self) SetLocalRotation(m_localRotation * math::AngleAxis(degrees, axis));
-    else SetRotation(math::AngleAxis(degrees, axis) * Rotation());
+    if (space == Space::Self)
+        SetLocalRotation(m_localRotation * math::AngleAxis(degrees, axis));
+    else
+        SetRotation(math::AngleAxis(degrees, axis) * Rotation());
 }
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
@@ -110,11 +136,21 @@ void Transform::Translate(Vec3 d, Space space) {
     SetPosition(Position() + (space == Space::Self ? ToWorldDirection(d) : d));
 }
 
-Vec3 Transform::ToWorldPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
-Vec3 Transform::ToLocalPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
-Vec3 Transform::ToWorldDirection(Vec3 d) const { return Rotation() * d; }
-Vec3 Transform::ToLocalDirection(Vec3 d) const { return math::Inverse(Rotation()) * d; }
-Vec3 Transform::ToWorldVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0)); }
+Vec3 Transform::ToWorldPoint(Vec3 p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1));
+}
+Vec3 Transform::ToLocalPoint(Vec3 p) const {
+    return Vec3(WorldToLocal() * Vec4(p, 1));
+}
+Vec3 Transform::ToWorldDirection(Vec3 d) const {
+    return Rotation() * d;
+}
+Vec3 Transform::ToLocalDirection(Vec3 d) const {
+    return math::Inverse(Rotation()) * d;
+}
+Vec3 Transform::ToWorldVector(Vec3 v) const {
+    return Vec3(LocalToWorld() * Vec4(v, 0));
+}
 
 void Transform::DetachFromParent() {
     if (!m_parent) return;
@@ -127,8 +163,8 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == m_parent) return;
     if (parent && (parent == this || parent->IsChildOf(*this))) {
         if (Runtime* rt = GetObject().GetRuntime())
-            rt->GetLog().Error("Cannot make '" + parent->GetObject().Name() + "' the parent of its own ancestor '" +
-                               GetObject().Name() + "'");
+            rt->GetLog().Error("Cannot make '" + parent->GetObject().Name() +
+                               "' the parent of its own ancestor '" + GetObject().Name() + "'");
         return;
     }
     // The world pose is only needed when it is to be kept.

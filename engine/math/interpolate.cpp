@@ -5,16 +5,26 @@
 
 namespace engine::math {
 
-float Clamp01(float t) { return t < 0 ? 0.0f : (t > 1 ? 1.0f : t); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * Clamp01(t); }
+float Clamp01(float t) {
+    return t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vec3 Lerp(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 Color Lerp(Color a, Color b, float t) {
     t = Clamp01(t);
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-float LerpAngle(float a, float b, float t) { return a + AngleDifference(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + AngleDifference(a, b) * Clamp01(t);
+}
 
 Quat Nlerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
@@ -24,9 +34,13 @@ Quat Nlerp(Quat a, Quat b, float t) {
     return len > 1e-12f ? q / len : IdentityRotation();
 }
 
-Quat Slerp(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+Quat Slerp(Quat a, Quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, Clamp01(t)));
+}
 
-float Unlerp(float a, float b, float value) { return a == b ? 0.0f : Clamp01((value - a) / (b - a)); }
+float Unlerp(float a, float b, float value) {
+    return a == b ? 0.0f : Clamp01((value - a) / (b - a));
+}
 
 float Repeat(float t, float length) {
     if (!(length > 0)) return 0.0f;
@@ -84,7 +98,7 @@ float Damp(float current, float target, float& speed, float smoothTime, float de
 }
 
 float DampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
-                      float maxSpeed) {
+                float maxSpeed) {
     target = current + AngleDifference(current, target);
     return Damp(current, target, speed, smoothTime, deltaTime, maxSpeed);
 }
@@ -110,7 +124,11 @@ Vec3 Damp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaT
     return output;
 }
 
-float Round(float v) { return std::nearbyint(v); }
-int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+float Round(float v) {
+    return std::nearbyint(v);
+}
+int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 }  // namespace engine::math

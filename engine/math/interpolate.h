@@ -31,11 +31,11 @@ float StepTowardsAngle(float current, float target, float maxDelta);
 // Critically damped smoothing towards target over roughly smoothTime seconds.
 // `speed` is the caller's state; deltaTime is the step to advance.
 float Damp(float current, float target, float& speed, float smoothTime, float deltaTime,
-                 float maxSpeed = std::numeric_limits<float>::infinity());
+           float maxSpeed = std::numeric_limits<float>::infinity());
 float DampAngle(float current, float target, float& speed, float smoothTime, float deltaTime,
-                      float maxSpeed = std::numeric_limits<float>::infinity());
-Vec3 Damp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime,
                 float maxSpeed = std::numeric_limits<float>::infinity());
+Vec3 Damp(Vec3 current, Vec3 target, Vec3& speed, float smoothTime, float deltaTime,
+          float maxSpeed = std::numeric_limits<float>::infinity());
 
 // Rounds to the nearest integer, halves to even (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int RoundToInt(float v);

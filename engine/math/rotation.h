@@ -8,7 +8,9 @@ namespace engine::math {
 
 // Rotation from Euler angles in degrees (z applied first, then x, then y).
 Quat Euler(Vec3 degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3(x, y, z)); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3(x, y, z));
+}
 // Euler angles of a rotation, each in [0, 360).
 Vec3 EulerAngles(Quat q);
 // Rotation of `degrees` about `axis` (need not be normalised; a zero axis gives identity).
@@ -27,8 +29,12 @@ float SignedAngle(Vec3 a, Vec3 b, Vec3 axis);
 // Rotates `from` towards `to` by at most `maxDegrees`.
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
 // Rotation applied to a vector.
-inline Vec3 Rotate(Quat q, Vec3 v) { return q * v; }
+inline Vec3 Rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 // Inverse of a unit rotation.
-inline Quat Inverse(Quat q) { return glm::conjugate(q); }
+inline Quat Inverse(Quat q) {
+    return glm::conjugate(q);
+}
 
 }  // namespace engine::math

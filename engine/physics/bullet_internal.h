@@ -2,8 +2,8 @@
 // physics folder's sources include this (and through it, Bullet).
 #pragma once
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -17,10 +17,18 @@ namespace engine {
 class Collider;
 class RigidBody;
 
-inline btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(Vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(Quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 namespace physics_detail {
 
@@ -38,8 +46,8 @@ struct ColliderState {
     btTransform shapeOffset = btTransform::getIdentity();  // extra offset a shape needs (height fields)
 
     std::unique_ptr<btCollisionObject> object;  // when standalone (static, trigger or controller)
-    RigidBody* body = nullptr;                   // when part of a body's shape
-    RigidBody* attachedBody = nullptr;           // nearest body, also for triggers
+    RigidBody* body = nullptr;                  // when part of a body's shape
+    RigidBody* attachedBody = nullptr;          // nearest body, also for triggers
     int childIndex = -1;
     btTransform local = btTransform::getIdentity();  // pose in the body's frame when attached
     uint64_t poseVersion = ~0ull;

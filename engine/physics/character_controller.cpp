@@ -15,7 +15,8 @@ uint32_t CharacterController::Move(Vec3 displacement) {
 
 void CharacterController::SetHeight(float h) {
     if (!(h >= 0) || !std::isfinite(h)) {
-        GetRuntime().GetLog().Warning("CharacterController on '" + GetObject().Name() + "': height must be 0 or more");
+        GetRuntime().GetLog().Warning("CharacterController on '" + GetObject().Name() +
+                                      "': height must be 0 or more");
         return;
     }
     height = h;
@@ -24,7 +25,8 @@ void CharacterController::SetHeight(float h) {
 
 void CharacterController::SetRadius(float r) {
     if (!(r > 0) || !std::isfinite(r)) {
-        GetRuntime().GetLog().Warning("CharacterController on '" + GetObject().Name() + "': radius must be above 0");
+        GetRuntime().GetLog().Warning("CharacterController on '" + GetObject().Name() +
+                                      "': radius must be above 0");
         return;
     }
     radius = r;
@@ -48,9 +50,11 @@ btCollisionShape* CharacterController::BuildShape(Vec3 scale, physics_detail::Co
 }
 
 void CharacterController::Describe(ClassBuilder<CharacterController>& c) {
-    c.Field("center", static_cast<Vec3 CharacterController::*>(&Collider::center)).Field("height", &CharacterController::height);
+    c.Field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
+        .Field("height", &CharacterController::height);
     c.Field("radius", &CharacterController::radius).Field("stepOffset", &CharacterController::stepOffset);
-    c.Field("slopeLimit", &CharacterController::slopeLimit).Field("skinWidth", &CharacterController::skinWidth);
+    c.Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("skinWidth", &CharacterController::skinWidth);
 }
 
 ENGINE_REGISTER_CLASS(CharacterController);

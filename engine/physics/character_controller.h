@@ -43,7 +43,7 @@ public:
     float height = 2;
     float radius = 0.5f;
     float stepOffset = 0.3f;
-    float slopeLimit = 45;   // degrees
+    float slopeLimit = 45;    // degrees
     float skinWidth = 0.02f;  // gap kept to every surface
 
     // Moves by `displacement` (metres, world axes); returns ControllerFlags.

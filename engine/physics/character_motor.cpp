@@ -48,8 +48,10 @@ void CharacterMotor::Move(Vec3 move, bool crouch, bool jump) {
     m_turnAmount = std::atan2(move.x, move.z);
     m_forwardAmount = move.z;
     ApplyExtraTurnRotation(dt);
-    if (m_isGrounded) HandleGroundedMovement(crouch, jump);
-    else HandleAirborneMovement();
+    if (m_isGrounded)
+        HandleGroundedMovement(crouch, jump);
+    else
+        HandleAirborneMovement();
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
     UpdateAnimator(move, dt);

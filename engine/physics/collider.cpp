@@ -15,13 +15,17 @@ using physics_detail::ColliderState;
 Collider::Collider() : m_state(std::make_unique<ColliderState>()) {}
 Collider::~Collider() = default;
 
-void Collider::Enabled() { GetRuntime().GetService<PhysicsWorld>().AddCollider(*this); }
+void Collider::Enabled() {
+    GetRuntime().GetService<PhysicsWorld>().AddCollider(*this);
+}
 
 void Collider::Disabled() {
     if (auto* w = GetRuntime().FindService<PhysicsWorld>()) w->RemoveCollider(*this);
 }
 
-void Collider::Destroyed() { Disabled(); }
+void Collider::Destroyed() {
+    Disabled();
+}
 
 namespace {
 void FlushWorld(const Collider& c) {
@@ -76,9 +80,13 @@ void Collider::Describe(ClassBuilder<Collider>& c) {
 
 namespace {
 
-bool Positive(float v) { return v > 0 && std::isfinite(v); }
+bool Positive(float v) {
+    return v > 0 && std::isfinite(v);
+}
 
-std::string Where(const Collider& c) { return c.ClassName() + " on '" + c.GetObject().Name() + "'"; }
+std::string Where(const Collider& c) {
+    return c.ClassName() + " on '" + c.GetObject().Name() + "'";
+}
 
 }  // namespace
 
@@ -116,7 +124,8 @@ void SphereCollider::Describe(ClassBuilder<SphereCollider>& c) {
 
 btCollisionShape* CapsuleCollider::BuildShape(Vec3 scale, ColliderState&, Log& log) {
     const int axis = std::clamp(direction, 0, 2);
-    if (axis != direction) log.Warning(Where(*this) + ": direction must be 0, 1 or 2; using " + std::to_string(axis));
+    if (axis != direction)
+        log.Warning(Where(*this) + ": direction must be 0, 1 or 2; using " + std::to_string(axis));
     const Vec3 s = glm::abs(scale);
     const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
     const float r = radius * across;
@@ -145,7 +154,8 @@ btCollisionShape* MeshCollider::BuildShape(Vec3 scale, ColliderState& st, Log& l
     }
     for (uint32_t i : m->indices)
         if (i >= m->vertices.size()) {
-            log.Error(Where(*this) + ": mesh '" + m->Name() + "' has an index past its vertices; the collider is left out");
+            log.Error(Where(*this) + ": mesh '" + m->Name() +
+                      "' has an index past its vertices; the collider is left out");
             return nullptr;
         }
     if (convex) {
@@ -162,9 +172,10 @@ btCollisionShape* MeshCollider::BuildShape(Vec3 scale, ColliderState& st, Log& l
     st.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
     st.subMeshFirstTriangle.clear();
     for (const auto& part : parts) {
-        if (part.firstIndex % 3 || part.indexCount % 3 || part.firstIndex + part.indexCount > m->indices.size() ||
-            part.indexCount == 0) {
-            log.Error(Where(*this) + ": mesh '" + m->Name() + "' has a sub-mesh outside its triangles; the collider is left out");
+        if (part.firstIndex % 3 || part.indexCount % 3 ||
+            part.firstIndex + part.indexCount > m->indices.size() || part.indexCount == 0) {
+            log.Error(Where(*this) + ": mesh '" + m->Name() +
+                      "' has a sub-mesh outside its triangles; the collider is left out");
             st.meshInterface.reset();
             return nullptr;
         }
@@ -191,8 +202,9 @@ void MeshCollider::Describe(ClassBuilder<MeshCollider>& c) {
 btCollisionShape* TerrainCollider::BuildShape(Vec3 scale, ColliderState& st, Log& log) {
     if (samplesX < 2 || samplesZ < 2 || heights.size() != static_cast<size_t>(samplesX) * samplesZ ||
         !Positive(size.x) || !Positive(size.y)) {
-        log.Error(Where(*this) + ": needs at least 2 x 2 samples, samplesX * samplesZ heights and a positive size; "
-                                 "the collider is left out");
+        log.Error(Where(*this) +
+                  ": needs at least 2 x 2 samples, samplesX * samplesZ heights and a positive size; "
+                  "the collider is left out");
         return nullptr;
     }
     st.heights = heights;
@@ -205,7 +217,8 @@ btCollisionShape* TerrainCollider::BuildShape(Vec3 scale, ColliderState& st, Log
         lo = std::min(lo, h);
         hi = std::max(hi, h);
     }
-    auto* field = new btHeightfieldTerrainShape(samplesX, samplesZ, st.heights.data(), 1.0f, lo, hi, 1, PHY_FLOAT, false);
+    auto* field = new btHeightfieldTerrainShape(samplesX, samplesZ, st.heights.data(), 1.0f, lo, hi, 1,
+                                                PHY_FLOAT, false);
     const Vec3 s = glm::abs(scale);
     field->setLocalScaling(btVector3(size.x / (samplesX - 1) * s.x, s.y, size.y / (samplesZ - 1) * s.z));
     // Bullet centres the field on its origin; the scene puts the origin at a corner.

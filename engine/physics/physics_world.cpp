@@ -30,9 +30,13 @@ struct LayerFilter final : btOverlapFilterCallback {
     }
 };
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-int GroupOf(int layer) { return static_cast<int>(1u << layer); }
+int GroupOf(int layer) {
+    return static_cast<int>(1u << layer);
+}
 
 // Which collider a contact or hit on `o` concerns; `child` is the compound child index, if any.
 Collider* ResolveCollider(const btCollisionObject* o, int child) {
@@ -70,7 +74,7 @@ struct PhysicsWorld::Impl {
         Collider* a = nullptr;
         Collider* b = nullptr;
         bool trigger = false;
-        Vec3 relativeVelocity{0};  // a's minus b's
+        Vec3 relativeVelocity{0};                // a's minus b's
         std::array<ContactPoint, 4> contacts{};  // normals towards a
         int contactCount = 0;
     };
@@ -136,8 +140,9 @@ bool SamePair(const PhysicsWorld::Impl::Pair& x, const PhysicsWorld::Impl::Pair&
 
 }  // namespace
 
-btScalar PhysicsWorld::Impl::TriggerTest::addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0,
-                                                          int, int, const btCollisionObjectWrapper* w1, int, int) {
+btScalar PhysicsWorld::Impl::TriggerTest::addSingleResult(btManifoldPoint& cp,
+                                                          const btCollisionObjectWrapper* w0, int, int,
+                                                          const btCollisionObjectWrapper* w1, int, int) {
     if (cp.getDistance() >= 0) return 0;
     auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
     auto* c1 = static_cast<Collider*>(w1->getCollisionShape()->getUserPointer());
@@ -159,7 +164,9 @@ btScalar PhysicsWorld::Impl::TriggerTest::addSingleResult(btManifoldPoint& cp, c
 
 namespace {
 
-btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
 
 btTransform ColliderWorldPose(Collider& c, const ColliderState& st) {
     const Transform& t = c.GetTransform();
@@ -204,7 +211,9 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() { return m_impl->world; }
+btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() {
+    return m_impl->world;
+}
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     if (!Finite(g)) {
@@ -285,10 +294,12 @@ struct SweepIgnoringSelf : btCollisionWorld::ClosestConvexResultCallback {
 void ClampFastMotion(btDiscreteDynamicsWorld& world, RigidBody& b, float dt) {
     BodyState& st = *b.State();
     btRigidBody& rb = *st.rb;
-    if (!b.continuousCollision || b.isKinematic || !st.compound || st.compound->getNumChildShapes() != 1) return;
+    if (!b.continuousCollision || b.isKinematic || !st.compound || st.compound->getNumChildShapes() != 1)
+        return;
     btCollisionShape* shape = st.compound->getChildShape(0);
     if (!shape->isConvex() || !rb.getBroadphaseHandle()) return;
-    const btVector3 gravityStep = (rb.getFlags() & BT_DISABLE_WORLD_GRAVITY) ? btVector3(0, 0, 0) : rb.getGravity() * dt;
+    const btVector3 gravityStep =
+        (rb.getFlags() & BT_DISABLE_WORLD_GRAVITY) ? btVector3(0, 0, 0) : rb.getGravity() * dt;
     const btVector3 v = rb.getLinearVelocity() + gravityStep;
     const btVector3 motion = v * dt;
     if (motion.length2() < 1e-6f) return;
@@ -333,8 +344,10 @@ static void ApplySoftSettings(RigidBody& b, BodyState& st, Vec3 gravity, float d
     }
     if (ap.constraints != b.constraints) {
         const uint32_t k = b.constraints;
-        rb.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1, k & kFreezePositionZ ? 0 : 1));
-        rb.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1, k & kFreezeRotationZ ? 0 : 1));
+        rb.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                     k & kFreezePositionZ ? 0 : 1));
+        rb.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                      k & kFreezeRotationZ ? 0 : 1));
         ap.constraints = k;
     }
     if (ap.sleep != b.sleepThreshold) {
@@ -356,7 +369,8 @@ static void RebuildBody(PhysicsWorld::Impl& impl, RigidBody& b, Log& log, Vec3 g
     const btTransform bodyPose = PoseOf(b.GetTransform());
     btCollisionShape* shape = &compound;
     if (st.colliders.size() == 1 && &st.colliders[0]->GetObject() == &b.GetObject() &&
-        st.colliders[0]->center == Vec3(0) && st.colliders[0]->State()->shapeOffset == btTransform::getIdentity()) {
+        st.colliders[0]->center == Vec3(0) &&
+        st.colliders[0]->State()->shapeOffset == btTransform::getIdentity()) {
         ColliderState& cs = *st.colliders[0]->State();
         shape = cs.shape.get();
         cs.childIndex = -1;
@@ -525,7 +539,8 @@ void SendToCollider(Runtime& runtime, Collider& c, RigidBody* body, F&& f) {
     SceneObject* bodyObject = body ? &body->GetObject() : nullptr;
     const ObjectId bodyId = bodyObject ? bodyObject->Id() : ObjectId{};
     SendTo(runtime, own, f);
-    if (bodyObject && bodyObject != &own && Object::Resolve(bodyId) == bodyObject) SendTo(runtime, *bodyObject, f);
+    if (bodyObject && bodyObject != &own && Object::Resolve(bodyId) == bodyObject)
+        SendTo(runtime, *bodyObject, f);
 }
 
 Collision ViewOf(const PhysicsWorld::Impl::Pair& p, bool fromA) {
@@ -554,16 +569,28 @@ void Deliver(Runtime& runtime, PhysicsWorld::Impl::EventKind kind, const Physics
     RigidBody* bodyB = b.AttachedBody();
     switch (kind) {
         case K::Enter:
-            SendToCollider(runtime, a, bodyA, [&](Component& c) { if (alive()) c.TriggerEnter(b); });
-            SendToCollider(runtime, b, bodyB, [&](Component& c) { if (alive()) c.TriggerEnter(a); });
+            SendToCollider(runtime, a, bodyA, [&](Component& c) {
+                if (alive()) c.TriggerEnter(b);
+            });
+            SendToCollider(runtime, b, bodyB, [&](Component& c) {
+                if (alive()) c.TriggerEnter(a);
+            });
             break;
         case K::Stay:
-            SendToCollider(runtime, a, bodyA, [&](Component& c) { if (alive()) c.TriggerStay(b); });
-            SendToCollider(runtime, b, bodyB, [&](Component& c) { if (alive()) c.TriggerStay(a); });
+            SendToCollider(runtime, a, bodyA, [&](Component& c) {
+                if (alive()) c.TriggerStay(b);
+            });
+            SendToCollider(runtime, b, bodyB, [&](Component& c) {
+                if (alive()) c.TriggerStay(a);
+            });
             break;
         case K::Leave:
-            SendToCollider(runtime, a, bodyA, [&](Component& c) { if (alive()) c.TriggerLeave(b); });
-            SendToCollider(runtime, b, bodyB, [&](Component& c) { if (alive()) c.TriggerLeave(a); });
+            SendToCollider(runtime, a, bodyA, [&](Component& c) {
+                if (alive()) c.TriggerLeave(b);
+            });
+            SendToCollider(runtime, b, bodyB, [&](Component& c) {
+                if (alive()) c.TriggerLeave(a);
+            });
             break;
         case K::Start:
         case K::End: {
@@ -975,8 +1002,9 @@ struct AllRay final : btCollisionWorld::RayResultCallback {
         ShapeHit h = Resolve(r.m_collisionObject, r.m_localShapeInfo);
         if (!filter.AcceptsCollider(h.collider)) return m_closestHitFraction;
         m_collisionObject = r.m_collisionObject;
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         RayHit hit;
         FillHit(hit, h, FromBt(from.lerp(to, r.m_hitFraction)), FromBt(n), r.m_hitFraction * length);
         out.push_back(hit);
@@ -994,8 +1022,9 @@ struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         ShapeHit h = Resolve(r.m_hitCollisionObject, r.m_localShapeInfo);
         if (!filter.AcceptsCollider(h.collider)) return m_closestHitFraction;
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal
-                                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (!moveDir.isZero() && n.dot(moveDir) > -1e-4f) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction && best.collider) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
@@ -1026,9 +1055,11 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-static bool ValidQuery(Log& log, const char* what, Vec3 origin, Vec3 direction, float maxDistance, bool needsDirection) {
+static bool ValidQuery(Log& log, const char* what, Vec3 origin, Vec3 direction, float maxDistance,
+                       bool needsDirection) {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
-        log.Warning(std::string("PhysicsWorld::") + what + ": non-finite origin, direction or distance; no hit");
+        log.Warning(std::string("PhysicsWorld::") + what +
+                    ": non-finite origin, direction or distance; no hit");
         return false;
     }
     if (needsDirection && glm::dot(direction, direction) < 1e-12f) {
@@ -1080,7 +1111,8 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     AllRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, hits, from, to, length);
     m_impl->world.rayTest(from, to, cb);
-    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
 }
 
@@ -1122,7 +1154,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     }
     m_impl->querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
     m_impl->queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCollector cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, &m_impl->queryObject, found);
+    OverlapCollector cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, &m_impl->queryObject,
+                        found);
     m_impl->world.contactTest(&m_impl->queryObject, cb);
     return static_cast<int>(found.size());
 }
@@ -1134,7 +1167,8 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     Log& log = m_runtime.GetLog();
     ColliderState& st = *cc.State();
     if (!Finite(displacement)) {
-        log.Warning("CharacterController::Move on '" + cc.GetObject().Name() + "': non-finite displacement ignored");
+        log.Warning("CharacterController::Move on '" + cc.GetObject().Name() +
+                    "': non-finite displacement ignored");
         return cc.m_flags;
     }
     if (!st.inWorld || !st.object) {
@@ -1171,7 +1205,8 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
         if (len < 1e-6f) return 1.0f;
         cb.moveDir = ToBt(delta / len);
         const btQuaternion rot = ToBt(t.Rotation());
-        impl.world.convexSweepTest(capsule, btTransform(rot, ToBt(pos)), btTransform(rot, ToBt(pos + delta)), cb, 0);
+        impl.world.convexSweepTest(capsule, btTransform(rot, ToBt(pos)), btTransform(rot, ToBt(pos + delta)),
+                                   cb, 0);
         return cb.best.collider ? cb.m_closestHitFraction : 1.0f;
     };
     auto advance = [&](Vec3 delta, float fraction) {

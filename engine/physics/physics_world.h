@@ -50,15 +50,19 @@ public:
 
     // Closest hit along the ray; false (hit untouched) when nothing is hit.
     bool RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDistance = kInfinity,
-                 uint32_t layerMask = kDefaultQueryLayers, TriggerQuery triggers = TriggerQuery::UseProjectSetting);
+                 uint32_t layerMask = kDefaultQueryLayers,
+                 TriggerQuery triggers = TriggerQuery::UseProjectSetting);
     // Every hit along the ray, nearest first, written over `hits`; returns their number.
     int RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& hits, float maxDistance = kInfinity,
-                   uint32_t layerMask = kDefaultQueryLayers, TriggerQuery triggers = TriggerQuery::UseProjectSetting);
+                   uint32_t layerMask = kDefaultQueryLayers,
+                   TriggerQuery triggers = TriggerQuery::UseProjectSetting);
     // First hit of a sphere of `radius` swept from origin along direction.
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit& hit, float maxDistance = kInfinity,
-                    uint32_t layerMask = kDefaultQueryLayers, TriggerQuery triggers = TriggerQuery::UseProjectSetting);
+                    uint32_t layerMask = kDefaultQueryLayers,
+                    TriggerQuery triggers = TriggerQuery::UseProjectSetting);
     // Every collider whose volume overlaps the sphere, written over `found`; returns their number.
-    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found, uint32_t layerMask = kAllLayers,
+    int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found,
+                      uint32_t layerMask = kAllLayers,
                       TriggerQuery triggers = TriggerQuery::UseProjectSetting);
 
     // The Bullet world, for benchmarks that compare against it.

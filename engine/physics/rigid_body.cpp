@@ -13,17 +13,25 @@ using physics_detail::BodyState;
 RigidBody::RigidBody() : m_state(std::make_unique<BodyState>()) {}
 RigidBody::~RigidBody() = default;
 
-void RigidBody::Enabled() { GetRuntime().GetService<PhysicsWorld>().AddBody(*this); }
+void RigidBody::Enabled() {
+    GetRuntime().GetService<PhysicsWorld>().AddBody(*this);
+}
 void RigidBody::Disabled() {
     if (auto* w = GetRuntime().FindService<PhysicsWorld>()) w->RemoveBody(*this);
 }
-void RigidBody::Destroyed() { Disabled(); }
+void RigidBody::Destroyed() {
+    Disabled();
+}
 
-bool RigidBody::InWorld() const { return m_state->inWorld; }
+bool RigidBody::InWorld() const {
+    return m_state->inWorld;
+}
 
 namespace {
 
-btRigidBody* Live(const RigidBody& b) { return b.InWorld() ? b.State()->rb.get() : nullptr; }
+btRigidBody* Live(const RigidBody& b) {
+    return b.InWorld() ? b.State()->rb.get() : nullptr;
+}
 
 // Dynamic bodies only: forces on kinematic or absent bodies have no effect.
 btRigidBody* Pushable(const RigidBody& b) {
@@ -31,7 +39,9 @@ btRigidBody* Pushable(const RigidBody& b) {
     return rb && !b.isKinematic ? rb : nullptr;
 }
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool CheckFinite(const RigidBody& b, Vec3 v, const char* what) {
     if (Finite(v)) return true;
@@ -40,7 +50,9 @@ bool CheckFinite(const RigidBody& b, Vec3 v, const char* what) {
     return false;
 }
 
-float MassOf(const btRigidBody& rb) { return rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f; }
+float MassOf(const btRigidBody& rb) {
+    return rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
+}
 
 }  // namespace
 
@@ -101,15 +113,25 @@ void RigidBody::AddForce(Vec3 force, ForceMode mode) {
     if (!rb) return;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb->applyCentralForce(f * MassOf(*rb)); break;
-        case ForceMode::Impulse: rb->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rb->applyCentralImpulse(f * MassOf(*rb)); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(f * MassOf(*rb));
+            break;
+        case ForceMode::Impulse:
+            rb->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rb->applyCentralImpulse(f * MassOf(*rb));
+            break;
     }
     rb->activate(true);
 }
 
-void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) { AddForce(GetTransform().Rotation() * force, mode); }
+void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) {
+    AddForce(GetTransform().Rotation() * force, mode);
+}
 
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
     if (!CheckFinite(*this, torque, "AddTorque")) return;
@@ -118,32 +140,53 @@ void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
     const btVector3 t = ToBt(torque);
     const btMatrix3x3 inertia = rb->getInvInertiaTensorWorld().inverse();
     switch (mode) {
-        case ForceMode::Force: rb->applyTorque(t); break;
-        case ForceMode::Acceleration: rb->applyTorque(inertia * t); break;
-        case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: rb->applyTorqueImpulse(inertia * t); break;
+        case ForceMode::Force:
+            rb->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyTorque(inertia * t);
+            break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            rb->applyTorqueImpulse(inertia * t);
+            break;
     }
     rb->activate(true);
 }
 
-void RigidBody::AddRelativeTorque(Vec3 torque, ForceMode mode) { AddTorque(GetTransform().Rotation() * torque, mode); }
+void RigidBody::AddRelativeTorque(Vec3 torque, ForceMode mode) {
+    AddTorque(GetTransform().Rotation() * torque, mode);
+}
 
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
-    if (!CheckFinite(*this, force, "AddForceAtPosition") || !CheckFinite(*this, position, "AddForceAtPosition")) return;
+    if (!CheckFinite(*this, force, "AddForceAtPosition") ||
+        !CheckFinite(*this, position, "AddForceAtPosition"))
+        return;
     btRigidBody* rb = Pushable(*this);
     if (!rb) return;
     const btVector3 f = ToBt(force);
     const btVector3 rel = ToBt(position) - rb->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rb->applyForce(f, rel); break;
-        case ForceMode::Acceleration: rb->applyForce(f * MassOf(*rb), rel); break;
-        case ForceMode::Impulse: rb->applyImpulse(f, rel); break;
-        case ForceMode::VelocityChange: rb->applyImpulse(f * MassOf(*rb), rel); break;
+        case ForceMode::Force:
+            rb->applyForce(f, rel);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyForce(f * MassOf(*rb), rel);
+            break;
+        case ForceMode::Impulse:
+            rb->applyImpulse(f, rel);
+            break;
+        case ForceMode::VelocityChange:
+            rb->applyImpulse(f * MassOf(*rb), rel);
+            break;
     }
     rb->activate(true);
 }
 
-void RigidBody::AddExplosionForce(float strength, Vec3 center, float radius, float upwardsModifier, ForceMode mode) {
+void RigidBody::AddExplosionForce(float strength, Vec3 center, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (!std::isfinite(strength) || !Finite(center) || !std::isfinite(upwardsModifier) || !(radius > 0) ||
         !std::isfinite(radius)) {
         GetRuntime().GetLog().Warning("RigidBody::AddExplosionForce on '" + GetObject().Name() +
@@ -180,9 +223,12 @@ Vec3 RigidBody::InertiaTensor() const {
 }
 
 void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
-    c.Field("mass", &RigidBody::mass).Field("drag", &RigidBody::drag).Field("angularDrag", &RigidBody::angularDrag);
+    c.Field("mass", &RigidBody::mass)
+        .Field("drag", &RigidBody::drag)
+        .Field("angularDrag", &RigidBody::angularDrag);
     c.Field("useGravity", &RigidBody::useGravity).Field("isKinematic", &RigidBody::isKinematic);
-    c.Field("constraints", &RigidBody::constraints).Field("maxAngularVelocity", &RigidBody::maxAngularVelocity);
+    c.Field("constraints", &RigidBody::constraints)
+        .Field("maxAngularVelocity", &RigidBody::maxAngularVelocity);
     c.Field("sleepThreshold", &RigidBody::sleepThreshold);
     c.Field("continuousCollision", &RigidBody::continuousCollision);
     c.Operation("Sleep", &RigidBody::Sleep).Operation("WakeUp", &RigidBody::WakeUp);

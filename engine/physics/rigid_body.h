@@ -24,8 +24,8 @@ public:
     RigidBody();
     ~RigidBody() override;
 
-    float mass = 1;          // kilograms; 0 or less is refused (logged) and a tiny mass used
-    float drag = 0;          // linear damping per second
+    float mass = 1;  // kilograms; 0 or less is refused (logged) and a tiny mass used
+    float drag = 0;  // linear damping per second
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;

@@ -39,8 +39,8 @@ std::string Mesh::Loaded() {
                    std::to_string(subMeshes[s].size());
         for (int i : subMeshes[s])
             if (i < 0 || static_cast<size_t>(i) >= vertices.size())
-                return field + "index " + std::to_string(i) + " is outside the " + std::to_string(vertices.size()) +
-                       " vertices";
+                return field + "index " + std::to_string(i) + " is outside the " +
+                       std::to_string(vertices.size()) + " vertices";
     }
     return {};
 }
@@ -159,8 +159,9 @@ void Mesh::BuildPrimitive(PrimitiveShape shape) {
             break;
         }
         case PrimitiveShape::Plane:
-            b.Grid(10, 10, [](float u, float v) { return Vec3(5 - 10 * u, 0, 5 - 10 * v); },
-                   [](float, float) { return kUp; });
+            b.Grid(
+                10, 10, [](float u, float v) { return Vec3(5 - 10 * u, 0, 5 - 10 * v); },
+                [](float, float) { return kUp; });
             break;
         case PrimitiveShape::Cube: {
             // Each face its own four vertices so that normals stay flat.
@@ -168,8 +169,9 @@ void Mesh::BuildPrimitive(PrimitiveShape shape) {
             for (const Vec3 n : axes) {
                 const Vec3 t = std::abs(n.y) > 0.5f ? kRight : glm::cross(kUp, n);
                 const Vec3 s = glm::cross(n, t);
-                b.Grid(1, 1, [&](float u, float v) { return 0.5f * n + (u - 0.5f) * t + (v - 0.5f) * s; },
-                       [&](float, float) { return n; });
+                b.Grid(
+                    1, 1, [&](float u, float v) { return 0.5f * n + (u - 0.5f) * t + (v - 0.5f) * s; },
+                    [&](float, float) { return n; });
             }
             break;
         }

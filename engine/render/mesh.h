@@ -21,8 +21,12 @@ enum class PrimitiveShape { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad }
 template <>
 struct EnumNames<PrimitiveShape> {
     static constexpr std::array<std::pair<PrimitiveShape, const char*>, 7> values{
-        {{PrimitiveShape::None, "None"}, {PrimitiveShape::Cube, "Cube"}, {PrimitiveShape::Sphere, "Sphere"},
-         {PrimitiveShape::Capsule, "Capsule"}, {PrimitiveShape::Cylinder, "Cylinder"}, {PrimitiveShape::Plane, "Plane"},
+        {{PrimitiveShape::None, "None"},
+         {PrimitiveShape::Cube, "Cube"},
+         {PrimitiveShape::Sphere, "Sphere"},
+         {PrimitiveShape::Capsule, "Capsule"},
+         {PrimitiveShape::Cylinder, "Cylinder"},
+         {PrimitiveShape::Plane, "Plane"},
          {PrimitiveShape::Quad, "Quad"}}};
 };
 

@@ -46,7 +46,9 @@ void ParticleSystem::Emit(int count) {
     m_sinceLastEmit = 0;
 }
 
-bool ParticleSystem::IsAlive() const { return m_playing || m_sinceLastEmit < startLifetime; }
+bool ParticleSystem::IsAlive() const {
+    return m_playing || m_sinceLastEmit < startLifetime;
+}
 
 void ParticleSystem::LateFrame() {
     const float dt = GetRuntime().GetTime().frameDelta;

@@ -13,7 +13,9 @@ void Renderer::Describe(ClassBuilder<Renderer>& c) {
 }
 ENGINE_REGISTER_CLASS(Renderer);
 
-Ref<Material> Renderer::SharedMaterial() const { return sharedMaterials.empty() ? Ref<Material>{} : sharedMaterials[0]; }
+Ref<Material> Renderer::SharedMaterial() const {
+    return sharedMaterials.empty() ? Ref<Material>{} : sharedMaterials[0];
+}
 
 void Renderer::SetSharedMaterial(Ref<Material> material) {
     if (sharedMaterials.empty())
@@ -25,7 +27,8 @@ void Renderer::SetSharedMaterial(Ref<Material> material) {
 bool Renderer::OwnsMaterial(size_t slot) const {
     if (slot >= sharedMaterials.size()) return false;
     const Material* m = sharedMaterials[slot].Get();
-    return m && std::any_of(m_instances.begin(), m_instances.end(), [m](const auto& p) { return p.get() == m; });
+    return m &&
+           std::any_of(m_instances.begin(), m_instances.end(), [m](const auto& p) { return p.get() == m; });
 }
 
 Material& Renderer::Instance(size_t slot) {
@@ -43,7 +46,9 @@ Material& Renderer::Instance(size_t slot) {
     return *m_instances.back();
 }
 
-Material& Renderer::GetMaterial() { return Instance(0); }
+Material& Renderer::GetMaterial() {
+    return Instance(0);
+}
 
 std::vector<Ref<Material>> Renderer::GetMaterials() {
     std::vector<Ref<Material>> out;

@@ -19,7 +19,9 @@ enum class ShadowCasting { Off, On, ShadowsOnly };
 template <>
 struct EnumNames<ShadowCasting> {
     static constexpr std::array<std::pair<ShadowCasting, const char*>, 3> values{
-        {{ShadowCasting::Off, "Off"}, {ShadowCasting::On, "On"}, {ShadowCasting::ShadowsOnly, "ShadowsOnly"}}};
+        {{ShadowCasting::Off, "Off"},
+         {ShadowCasting::On, "On"},
+         {ShadowCasting::ShadowsOnly, "ShadowsOnly"}}};
 };
 
 class Renderer : public Component {

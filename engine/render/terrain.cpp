@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Terrain::Describe(ClassBuilder<Terrain>& c) { c.Field("terrainData", &Terrain::terrainData); }
+void Terrain::Describe(ClassBuilder<Terrain>& c) {
+    c.Field("terrainData", &Terrain::terrainData);
+}
 ENGINE_REGISTER_CLASS(Terrain);
 
 float Terrain::SampleHeight(Vec3 worldPoint) const {

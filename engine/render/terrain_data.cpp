@@ -49,7 +49,8 @@ std::string TerrainData::Loaded() {
     if (m_weightWidth > kMaxMapSize || m_weightHeight > kMaxMapSize)
         return std::string("field '") + (m_weightWidth > kMaxMapSize ? "weightWidth" : "weightHeight") +
                "': at most " + std::to_string(kMaxMapSize);
-    if (m_weightWidth > 0 || m_weightHeight > 0 || !layers.empty()) SetWeightMapSize(m_weightWidth, m_weightHeight);
+    if (m_weightWidth > 0 || m_weightHeight > 0 || !layers.empty())
+        SetWeightMapSize(m_weightWidth, m_weightHeight);
     return {};
 }
 

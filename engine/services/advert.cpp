@@ -26,7 +26,8 @@ AdvertSettings AdvertSettings::Load(const Resources& resources, std::string* err
 AdvertService::AdvertService(Runtime& runtime, AdvertSettings settings)
     : m_runtime(runtime), m_settings(std::move(settings)) {
     if (m_settings.applicationId.empty() || m_settings.advertUnitId.empty()) {
-        m_runtime.GetLog().Warning("AdvertService: no application or advert-unit identifier set; no advert will load");
+        m_runtime.GetLog().Warning(
+            "AdvertService: no application or advert-unit identifier set; no advert will load");
         return;
     }
     m_loading = true;
@@ -52,6 +53,8 @@ void AdvertService::Show() {
     ++m_shows;
 }
 
-void AdvertService::Close() { m_showing = false; }
+void AdvertService::Close() {
+    m_showing = false;
+}
 
 }  // namespace engine

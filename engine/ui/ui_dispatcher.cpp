@@ -153,7 +153,7 @@ void UiDispatcher::LatchInput() {
 }
 
 void UiDispatcher::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, bool releasedNow,
-                            bool isTouch) {
+                           bool isTouch) {
     PointerState* sp = Claim(id);
     if (!sp) return;
     PointerState& s = *sp;

@@ -11,8 +11,8 @@ class destroy_Box : public engine::Component {
 public:
     engine::Ref<engine::ParticleSystem> particle;  // copied and played
     engine::Ref<engine::AudioSource> audiosur;
-    engine::Ref<engine::SceneObject> damageBox;    // read by no step
-    engine::Ref<engine::Transform> gameobj;        // where the copies appear
+    engine::Ref<engine::SceneObject> damageBox;  // read by no step
+    engine::Ref<engine::Transform> gameobj;      // where the copies appear
 
     // Bound to a scene event; does nothing.
     void ShootObjevt() {}

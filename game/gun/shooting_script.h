@@ -16,9 +16,9 @@ public:
     engine::Ref<engine::Camera> gun;  // the shot starts here, along its forward axis
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::AudioSource> audioSource;
-    engine::Ref<engine::Camera> cam;               // read by no step
-    engine::Ref<engine::SceneObject> Axe;          // read by no step
-    engine::Ref<engine::SceneObject> healthBar;    // shrinks on a "Master_Enemy" hit
+    engine::Ref<engine::Camera> cam;             // read by no step
+    engine::Ref<engine::SceneObject> Axe;        // read by no step
+    engine::Ref<engine::SceneObject> healthBar;  // shrinks on a "Master_Enemy" hit
 
     // Bound to the fire button.
     void Fire();

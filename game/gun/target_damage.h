@@ -14,10 +14,10 @@ class TargetDamage : public engine::Component {
 public:
     float health = 50;
     engine::Ref<engine::ParticleSystem> Particle;
-    engine::Ref<engine::Animator> anim;              // read by no step
-    engine::Ref<engine::SceneObject> bloodplane;     // decal template
-    engine::Ref<engine::AudioSource> zombie_hurt;    // read by no step
-    engine::Ref<engine::AudioClip> audioClip;        // read by no step
+    engine::Ref<engine::Animator> anim;            // read by no step
+    engine::Ref<engine::SceneObject> bloodplane;   // decal template
+    engine::Ref<engine::AudioSource> zombie_hurt;  // read by no step
+    engine::Ref<engine::AudioClip> audioClip;      // read by no step
 
     void TakeDamage(float Amount);
 

@@ -31,8 +31,8 @@ void Inventory::DetectInventorySlots() {
     for (int i = 0; i < slots; ++i) {
         // `slots` is a scene field too; a count beyond the children is a scene error, not a crash.
         const size_t at = static_cast<size_t>(i);
-        slot[at] = &engine::Require(at < holder.ChildCount() && at < slot.size() ? &holder.Child(at) : nullptr,
-                                    "inventory slot");
+        slot[at] = &engine::Require(
+            at < holder.ChildCount() && at < slot.size() ? &holder.Child(at) : nullptr, "inventory slot");
     }
 }
 
@@ -43,7 +43,8 @@ void Inventory::BagIcon() {
 
 void Inventory::Additem(engine::SceneObject*) {
     for (int i = 0; i < slots; ++i) {
-        Slots& s = engine::Require(slot.at(static_cast<size_t>(i))->GetObject().GetComponent<Slots>(), "Slots");
+        Slots& s =
+            engine::Require(slot.at(static_cast<size_t>(i))->GetObject().GetComponent<Slots>(), "Slots");
         if (s.empty && !ItemAdded) {
             s.item = ItemPickUp;
             s.itemImage = engine::Require(ItemPickUp->GetComponent<::item>(), "item").icon;
@@ -60,4 +61,6 @@ void Inventory::CollisionStart(const engine::Collision& collision) {
     Additem(&other);
 }
 
-void Inventory::CollisionEnd(const engine::Collision&) { ItemAdded = false; }
+void Inventory::CollisionEnd(const engine::Collision&) {
+    ItemAdded = false;
+}

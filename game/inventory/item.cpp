@@ -4,4 +4,6 @@
 
 ENGINE_REGISTER_CLASS(item);
 
-void item::Describe(engine::ClassBuilder<item>& c) { c.Field("icon", &item::icon); }
+void item::Describe(engine::ClassBuilder<item>& c) {
+    c.Field("icon", &item::icon);
+}

@@ -27,7 +27,8 @@ void Slots::Frame() {
 engine::SceneObject& Slots::Weapon(size_t index) const {
     const engine::Transform& holder = weaponManager->GetTransform();
     // A holder with fewer weapons is a scene error, reported like a missing link.
-    return engine::Require(index < holder.ChildCount() ? &holder.Child(index) : nullptr, "weapon under weaponManager")
+    return engine::Require(index < holder.ChildCount() ? &holder.Child(index) : nullptr,
+                           "weapon under weaponManager")
         .GetObject();
 }
 

@@ -13,9 +13,13 @@ void Switching_Gun::Describe(engine::ClassBuilder<Switching_Gun>& c) {
     c.Operation("SelectWeapon", &Switching_Gun::SelectWeapon);
 }
 
-void Switching_Gun::Started() { SelectWeapon(); }
+void Switching_Gun::Started() {
+    SelectWeapon();
+}
 
-void Switching_Gun::Frame() { previousSelectedWeapon = SelectedWeapon; }
+void Switching_Gun::Frame() {
+    previousSelectedWeapon = SelectedWeapon;
+}
 
 void Switching_Gun::Switching() {
     const int mode = slot->Rifle;

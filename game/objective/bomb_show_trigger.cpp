@@ -5,7 +5,9 @@
 
 ENGINE_REGISTER_CLASS(BombShowTrigger);
 
-void BombShowTrigger::Describe(engine::ClassBuilder<BombShowTrigger>& c) { c.Field("bomb", &BombShowTrigger::bomb); }
+void BombShowTrigger::Describe(engine::ClassBuilder<BombShowTrigger>& c) {
+    c.Field("bomb", &BombShowTrigger::bomb);
+}
 
 void BombShowTrigger::TriggerEnter(engine::Collider& other) {
     if (other.GetObject().HasTag("Player")) bomb->SetActive(true);

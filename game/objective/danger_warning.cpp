@@ -6,7 +6,9 @@
 
 ENGINE_REGISTER_CLASS(DangerWarning);
 
-void DangerWarning::Describe(engine::ClassBuilder<DangerWarning>& c) { c.Field("slot", &DangerWarning::slot); }
+void DangerWarning::Describe(engine::ClassBuilder<DangerWarning>& c) {
+    c.Field("slot", &DangerWarning::slot);
+}
 
 void DangerWarning::TriggerEnter(engine::Collider& other) {
     if (!other.GetObject().HasTag("Player")) return;

@@ -21,7 +21,9 @@ void GunRotate::Started() {
 }
 
 // A step per frame, not per second: the turn rate follows the frame rate.
-void GunRotate::Frame() { GetTransform().Rotate(engine::Vec3(0, 1, 0), engine::Space::Self); }
+void GunRotate::Frame() {
+    GetTransform().Rotate(engine::Vec3(0, 1, 0), engine::Space::Self);
+}
 
 void GunRotate::CollisionStart(const engine::Collision& collision) {
     if (!collision.transform->GetObject().HasTag("Player")) return;

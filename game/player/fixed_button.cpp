@@ -17,6 +17,10 @@ void FixedButton::OnDown() {
     GetRuntime().GetLog().Info("jsahjkh");
 }
 
-void FixedButton::OnUp() { Pressed = false; }
+void FixedButton::OnUp() {
+    Pressed = false;
+}
 
-void FixedButton::OnDownCrouch() { Crouch = !Crouch; }
+void FixedButton::OnDownCrouch() {
+    Crouch = !Crouch;
+}

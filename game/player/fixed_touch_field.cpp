@@ -21,8 +21,10 @@ void FixedTouchField::Frame() {
     // The pointer id is used as an index into the touch list, as the field
     // always has; anything outside it (the mouse) reads the mouse position.
     engine::Vec2 now;
-    if (PointerId >= 0 && PointerId < input.TouchCount()) now = input.TouchAt(PointerId).position;
-    else now = input.PointerPosition();
+    if (PointerId >= 0 && PointerId < input.TouchCount())
+        now = input.TouchAt(PointerId).position;
+    else
+        now = input.PointerPosition();
     TouchDist = now - PointerOld;
     PointerOld = now;
 }
@@ -33,4 +35,6 @@ void FixedTouchField::PointerDown(const engine::PointerEvent& e) {
     PointerOld = e.position;
 }
 
-void FixedTouchField::PointerUp(const engine::PointerEvent&) { Pressed = false; }
+void FixedTouchField::PointerUp(const engine::PointerEvent&) {
+    Pressed = false;
+}

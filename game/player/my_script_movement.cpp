@@ -14,7 +14,9 @@ void MyScriptMovement::Describe(engine::ClassBuilder<MyScriptMovement>& c) {
     c.Field("fixedButton", &MyScriptMovement::fixedButton);
 }
 
-void MyScriptMovement::Started() { controler = GetComponent<ThirdPersonUserControl>(); }
+void MyScriptMovement::Started() {
+    controler = GetComponent<ThirdPersonUserControl>();
+}
 
 void MyScriptMovement::Frame() {
     controler->crouch = fixedButton->Crouch;

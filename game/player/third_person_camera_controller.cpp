@@ -21,7 +21,9 @@ void ThirdPersonCameraController::Describe(engine::ClassBuilder<ThirdPersonCamer
     c.Operation("ViewObstructed", &ThirdPersonCameraController::ViewObstructed);
 }
 
-void ThirdPersonCameraController::Started() { Obstruction = target; }
+void ThirdPersonCameraController::Started() {
+    Obstruction = target;
+}
 
 void ThirdPersonCameraController::LateFrame() {
     engine::Transform& self = GetTransform();
@@ -41,7 +43,8 @@ void ThirdPersonCameraController::ViewObstructed() {
     if (!rt.GetService<engine::PhysicsWorld>().RayCast(self.Position(), toTarget, hit, 4.4f)) return;
     if (hit.transform->GetObject().Name() != "wall") return;
     Obstruction = hit.transform;
-    auto& renderer = engine::Require(Obstruction->GetObject().GetComponent<engine::Renderer>(), "renderer on the wall");
+    auto& renderer =
+        engine::Require(Obstruction->GetObject().GetComponent<engine::Renderer>(), "renderer on the wall");
     renderer.shadowCasting = engine::ShadowCasting::ShadowsOnly;
     const float dt = rt.GetTime().frameDelta;
     const float toWall = glm::distance(Obstruction->Position(), self.Position());

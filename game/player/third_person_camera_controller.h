@@ -8,10 +8,10 @@
 
 class ThirdPersonCameraController : public engine::Component {
 public:
-    float RotationSpeed = 1;                 // read by no step
+    float RotationSpeed = 1;  // read by no step
     engine::Ref<engine::Transform> target;
-    engine::Ref<engine::Transform> Player;   // read by no step
-    engine::Ref<FixedTouchField> touch;      // read by no step
+    engine::Ref<engine::Transform> Player;  // read by no step
+    engine::Ref<FixedTouchField> touch;     // read by no step
     engine::Ref<engine::Transform> Obstruction;
 
     void Started() override;

@@ -25,7 +25,9 @@ void TochPad::PhysicsStep() {
     const float k = speed * dir;
     for (const engine::Touch& t : rt.GetService<engine::Input>().Touches()) {
         switch (t.phase) {
-            case engine::TouchPhase::Began: initTouch = t; break;
+            case engine::TouchPhase::Began:
+                initTouch = t;
+                break;
             case engine::TouchPhase::Moved: {
                 const engine::Vec2 start = initTouch.position, now = t.position;
                 rotX = rotX - (start.y - now.y) * s * k;
@@ -34,8 +36,11 @@ void TochPad::PhysicsStep() {
                 cam->GetTransform().SetEulerAngles({rotX, rotY, 0});
                 break;
             }
-            case engine::TouchPhase::Ended: initTouch = engine::Touch{}; break;
-            default: break;
+            case engine::TouchPhase::Ended:
+                initTouch = engine::Touch{};
+                break;
+            default:
+                break;
         }
     }
 }

@@ -32,7 +32,7 @@ public:
     HealthChangedEvent OnhealthChaned;
 
     // healthmax must be positive; health starts full.
-    explicit HealthSystem(int healthmax) : health(healthmax), healthmax(healthmax) {}
+    explicit HealthSystem(int max) : health(max), healthmax(max) {}
 
     int GetHealth() const { return health; }
     float GetHealthPercent() const { return static_cast<float>(health) / static_cast<float>(healthmax); }

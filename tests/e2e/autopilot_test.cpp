@@ -1,6 +1,7 @@
+#include "app/play/autopilot.h"
+
 #include <gtest/gtest.h>
 
-#include "app/play/autopilot.h"
 #include "app/play/reporter.h"
 #include "app/play/session.h"
 #include "engine/input/input.h"

@@ -1,7 +1,8 @@
+#include "app/play/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include "app/play/autopilot.h"
-#include "app/play/input_script.h"
 #include "app/play/reporter.h"
 #include "app/play/session.h"
 #include "engine/input/input.h"
@@ -35,7 +36,8 @@ TEST(InputScript, ParsesEveryVerbAndRefusesBrokenLines) {
     std::vector<app::ScriptEvent> reparsed;
     ASSERT_TRUE(app::ParseInputScript(again, reparsed, error)) << error;
     ASSERT_EQ(reparsed.size(), events.size());
-    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(app::FormatScriptEvent(reparsed[i]), app::FormatScriptEvent(events[i]));
+    for (size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(app::FormatScriptEvent(reparsed[i]), app::FormatScriptEvent(events[i]));
 
     const std::pair<const char*, const char*> broken[] = {
         {"x tap 1 2", "line 1: the time 'x'"},

@@ -37,7 +37,9 @@ protected:
         EXPECT_NE(o, nullptr) << name;
         return *o;
     }
-    Vec2 CentreOf(std::string_view name) { return Find(name).GetComponent<engine::UiRect>()->Rect().Center(); }
+    Vec2 CentreOf(std::string_view name) {
+        return Find(name).GetComponent<engine::UiRect>()->Rect().Center();
+    }
     // The mouse over a control: press one frame, release the next.
     void Tap(std::string_view name) {
         input->SetPointer(CentreOf(name));
@@ -48,7 +50,9 @@ protected:
     }
     engine::SceneObject& Player() { return *rt->FindObjectWithTag("Player"); }
     void Teleport(engine::SceneObject& o, Vec3 p) { o.GetTransform().SetPosition(p); }
-    int GroupSize(std::string_view group) { return static_cast<int>(Find(group).GetTransform().ChildCount()); }
+    int GroupSize(std::string_view group) {
+        return static_cast<int>(Find(group).GetTransform().ChildCount());
+    }
 
     std::unique_ptr<app::GameSession> session;
     engine::Runtime* rt = nullptr;

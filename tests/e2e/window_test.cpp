@@ -124,9 +124,9 @@ protected:
             std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
         const std::string command = "xvfb-run -a -n " + std::to_string(display) +
                                     " -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
-                                    asanOptions + "' '" + m_shooter.string() + "' " + args +
-                                    " --assets '" + assets + "' --size " +
-                                    std::to_string(kWidth) + "x" + std::to_string(kHeight) + " 2>&1";
+                                    asanOptions + "' '" + m_shooter.string() + "' " + args + " --assets '" +
+                                    assets + "' --size " + std::to_string(kWidth) + "x" +
+                                    std::to_string(kHeight) + " 2>&1";
         RunResult result;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return result;

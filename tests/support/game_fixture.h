@@ -26,7 +26,8 @@ protected:
     GameTest()
         : physics(runtime.AddService<engine::PhysicsWorld>(runtime)),
           resources(runtime.AddService<engine::Resources>(SHOOTER_ASSETS_DIR, &runtime.GetLog())),
-          adverts(runtime.AddService<engine::AdvertService>(runtime, engine::AdvertSettings::Load(resources))) {}
+          adverts(
+              runtime.AddService<engine::AdvertService>(runtime, engine::AdvertSettings::Load(resources))) {}
 
     // A static box whose top face is at y = 0.
     engine::SceneObject& MakeGround(float halfSize = 50) {
@@ -43,11 +44,14 @@ protected:
         auto& c = runtime.Assets().Add<engine::AnimatorController>("ThirdPersonController");
         for (const char* f : {"Forward", "Turn", "Jump", "JumpLeg"})
             c.parameters.push_back({f, engine::ParameterType::Float, 0});
-        for (const char* b : {"Crouch", "OnGround", "FireGun"}) c.parameters.push_back({b, engine::ParameterType::Bool, 0});
+        for (const char* b : {"Crouch", "OnGround", "FireGun"})
+            c.parameters.push_back({b, engine::ParameterType::Bool, 0});
         c.states.push_back({"Grounded", 1, 1, true, ""});
         c.states.push_back({"Airborne", 1, 1, true, ""});
-        c.transitions.push_back({false, "Grounded", "Airborne", {{"OnGround", engine::ConditionMode::IsFalse, 0}}});
-        c.transitions.push_back({false, "Airborne", "Grounded", {{"OnGround", engine::ConditionMode::IsTrue, 0}}});
+        c.transitions.push_back(
+            {false, "Grounded", "Airborne", {{"OnGround", engine::ConditionMode::IsFalse, 0}}});
+        c.transitions.push_back(
+            {false, "Airborne", "Grounded", {{"OnGround", engine::ConditionMode::IsTrue, 0}}});
         c.Loaded();
         return c;
     }

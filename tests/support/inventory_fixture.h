@@ -57,8 +57,9 @@ protected:
 
     // A clickable UI element (an image catches the pointer) whose button calls
     // `operation` of `className` on `target`.
-    engine::Button& MakeButton(std::string name, engine::Vec2 min, engine::Vec2 size, engine::SceneObject& target,
-                               std::string className, std::string operation, engine::Transform* parent = nullptr) {
+    engine::Button& MakeButton(std::string name, engine::Vec2 min, engine::Vec2 size,
+                               engine::SceneObject& target, std::string className, std::string operation,
+                               engine::Transform* parent = nullptr) {
         auto& r = AddRect(std::move(name), min, size, parent);
         r.GetObject().AddComponent<engine::Image>();
         auto& b = r.GetObject().AddComponent<engine::Button>();

@@ -85,17 +85,17 @@ private:
     }
 
     bool BuildMenu() {
-        engine::Transform& canvas = NewCanvas();
+        engine::Transform& root = NewCanvas();
         auto& menu = Create("MenuLogic").AddComponent<EnableWindow>();
-        auto& settings = AddPanel("SettingPanel", {0, 0}, {800, 200}, &canvas, false);
-        auto& warning = AddPanel("Warning", {300, 400}, {200, 100}, &canvas, true);
-        auto& window = AddPanel("Canvaswin", {0, 0}, {800, 600}, &canvas, false);
+        auto& settings = AddPanel("SettingPanel", {0, 0}, {800, 200}, &root, false);
+        auto& warning = AddPanel("Warning", {300, 400}, {200, 100}, &root, true);
+        auto& window = AddPanel("Canvaswin", {0, 0}, {800, 600}, &root, false);
         menu.settingPanel = settings;
         menu.Warning = warning;
         menu.Canvaswin = window;
 
-        AddButton("PlayBtn", {20, 540}, &canvas, menu.GetObject(), "EnableWindow", "Play");
-        AddButton("SettingBtn", {140, 540}, &canvas, menu.GetObject(), "EnableWindow", "Setting");
+        AddButton("PlayBtn", {20, 540}, &root, menu.GetObject(), "EnableWindow", "Play");
+        AddButton("SettingBtn", {140, 540}, &root, menu.GetObject(), "EnableWindow", "Setting");
         AddButton("WarningOk", {10, 10}, &warning.GetTransform(), menu.GetObject(), "EnableWindow",
                   "WarningPopUP");
         AddButton("CustomBtn", {20, 20}, &settings.GetTransform(), menu.GetObject(), "EnableWindow",
@@ -122,7 +122,7 @@ private:
     }
 
     bool BuildLevel() {
-        engine::Transform& canvas = NewCanvas();
+        engine::Transform& root = NewCanvas();
         auto& layout = Create("Layout").AddComponent<MyPosition>();
         engine::Ref<engine::SceneObject>* slots[] = {&layout.Beg,      &layout.Fire,     &layout.Down,
                                                      &layout.Up,       &layout.Scope,    &layout.Healthbar,
@@ -130,17 +130,17 @@ private:
         int placed = 0;
         for (int i = 0; i < dragable_UI::kSlotCount; ++i) {
             if (std::string(kControls[i]) == "Bomb") continue;  // the level has no bomb control
-            *slots[placed] = AddControl(kControls[i], LevelSlot(placed), &canvas);
+            *slots[placed] = AddControl(kControls[i], LevelSlot(placed), &root);
             ++placed;
         }
         auto& exit = Create("ExitLogic").AddComponent<Exit>();
-        auto& popup = AddPanel("Exitpopup", {300, 300}, {200, 100}, &canvas, false);
+        auto& popup = AddPanel("Exitpopup", {300, 300}, {200, 100}, &root, false);
         exit.Exitpopup = popup;
-        exit.Canvas = canvas.GetObject();
+        exit.Canvas = root.GetObject();
         auto& menu = Create("MenuLogic").AddComponent<EnableWindow>();
-        AddButton("QuitBtn", {700, 540}, &canvas, exit.GetObject(), "Exit", "QuitButton");
-        AddButton("ExitBtn", {600, 540}, &canvas, exit.GetObject(), "Exit", "ExitButton");
-        AddButton("MenuBtn", {500, 540}, &canvas, menu.GetObject(), "EnableWindow", "Menu");
+        AddButton("QuitBtn", {700, 540}, &root, exit.GetObject(), "Exit", "QuitButton");
+        AddButton("ExitBtn", {600, 540}, &root, exit.GetObject(), "Exit", "ExitButton");
+        AddButton("MenuBtn", {500, 540}, &root, menu.GetObject(), "EnableWindow", "Menu");
         AddButton("YesBtn", {10, 10}, &popup.GetTransform(), exit.GetObject(), "Exit", "YesButton");
         AddButton("CancelBtn", {110, 10}, &popup.GetTransform(), exit.GetObject(), "Exit", "CancleButton");
         return true;

@@ -25,7 +25,9 @@ public:
         events.push_back("start " + c.collider->GetObject().Name());
         starts.push_back(c);
     }
-    void CollisionEnd(const engine::Collision& c) override { events.push_back("end " + c.collider->GetObject().Name()); }
+    void CollisionEnd(const engine::Collision& c) override {
+        events.push_back("end " + c.collider->GetObject().Name());
+    }
     int Count(const std::string& line) const {
         int n = 0;
         for (const auto& e : events) n += e == line;
@@ -59,7 +61,6 @@ protected:
     engine::SceneObject& Floor() { return Box("Floor", {0, -0.5f, 0}, {40, 1, 40}); }
 
     engine::PhysicsWorld& physics;
-
 };
 
 }  // namespace testing_support

@@ -30,9 +30,9 @@ TEST_F(ClipPlayerTest, PlaysForLengthOverSpeedUnlessWrapped) {
         float stoppedBy;  // < 0: never stops
     };
     const Case cases[] = {
-        {WrapMode::Once, 1, 0.9f, 1.05f},       {WrapMode::Default, 2, 0.45f, 0.55f},
-        {WrapMode::Once, -1, 0.9f, 1.05f},      {WrapMode::Once, 0.5f, 1.9f, 2.05f},
-        {WrapMode::Loop, 1, 3.0f, -1},          {WrapMode::PingPong, 1, 3.0f, -1},
+        {WrapMode::Once, 1, 0.9f, 1.05f},  {WrapMode::Default, 2, 0.45f, 0.55f},
+        {WrapMode::Once, -1, 0.9f, 1.05f}, {WrapMode::Once, 0.5f, 1.9f, 2.05f},
+        {WrapMode::Loop, 1, 3.0f, -1},     {WrapMode::PingPong, 1, 3.0f, -1},
         {WrapMode::HoldLast, 1, 3.0f, -1},
     };
     for (const Case& k : cases) {
@@ -95,7 +95,8 @@ TEST_F(ClipPlayerTest, KeyFramesWriteTheChildsLocalPose) {
     SceneObject& root = Create("Weapon");
     SceneObject& arm = Create("Arm", &root.GetTransform());
     AnimationClip& c = Clip("Recoil", 1);
-    c.tracks.push_back({"Arm", true, true, {{0, Vec3(0), math::Euler(0, 0, 0)}, {1, Vec3(2, 0, 0), math::Euler(0, 90, 0)}}});
+    c.tracks.push_back(
+        {"Arm", true, true, {{0, Vec3(0), math::Euler(0, 0, 0)}, {1, Vec3(2, 0, 0), math::Euler(0, 90, 0)}}});
     auto& p = root.AddComponent<ClipPlayer>();
     p.clips.push_back(&c);
     p.Play("Recoil");

@@ -23,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SceneObject;
 
-
 const char* kAssets = R"({"assets": [
   {"class": "AudioClip", "name": "shot", "fields": {"length": 0.5}},
   {"class": "MixerGroup", "name": "sfx", "fields": {"mixer": "master"}},
@@ -84,7 +83,8 @@ TEST_F(MediaAssetsTest, EveryMediaAssetAndComponentLoadsFromDataAndWorks) {
     auto* camera = Get<engine::Camera>("Eye");
     auto* light = Get<engine::Light>("Sun");
     auto* sparks = Get<engine::ParticleSystem>("Sparks");
-    ASSERT_TRUE(animator && player && source && renderer && box && ball && terrain && camera && light && sparks);
+    ASSERT_TRUE(animator && player && source && renderer && box && ball && terrain && camera && light &&
+                sparks);
 
     // Animator: the transition fires on its trigger, and the state's speed reads its parameter.
     EXPECT_TRUE(animator->IsInState("idle"));
@@ -150,10 +150,14 @@ struct BadAsset {
 };
 
 const BadAsset kBad[] = {
-    {"unknown class", R"({"class": "Sound", "name": "boom"})", {"asset 'boom'", "unknown asset class 'Sound'"}},
-    {"unknown field", R"({"class": "AudioClip", "name": "boom", "fields": {"lenght": 1}})",
+    {"unknown class",
+     R"({"class": "Sound", "name": "boom"})",
+     {"asset 'boom'", "unknown asset class 'Sound'"}},
+    {"unknown field",
+     R"({"class": "AudioClip", "name": "boom", "fields": {"lenght": 1}})",
      {"asset 'boom'", "field 'lenght'"}},
-    {"wrong enum name", R"({"class": "AnimationClip", "name": "bob", "fields": {"wrapMode": "Forever"}})",
+    {"wrong enum name",
+     R"({"class": "AnimationClip", "name": "bob", "fields": {"wrapMode": "Forever"}})",
      {"asset 'bob'", "field 'wrapMode'", "'Forever'"}},
     {"wrong enum name in a record",
      R"({"class": "AnimatorController", "name": "legs", "fields": {"parameters": [{"name": "go", "type": "Flag"}]}})",

@@ -13,9 +13,11 @@ class ResourcesTest : public testing_support::RuntimeTest {
 protected:
     ResourcesTest() {
         root = std::filesystem::temp_directory_path() /
-               ("media_resources_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("media_resources_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(root / "resources" / "sub");
-        Write("resources/GameSettings.json", R"({"difficulty": 2, "name": "x", "hud": true, "list": [1, "a"]})");
+        Write("resources/GameSettings.json",
+              R"({"difficulty": 2, "name": "x", "hud": true, "list": [1, "a"]})");
         Write("resources/sub/Deep.json", R"([])");
         Write("resources/Broken.json", R"({"a": )");
         Write("secret.json", R"({"key": 1})");

@@ -86,7 +86,6 @@ ENGINE_REGISTER_CLASS(Spawner);
 
 namespace {
 
-
 const char* kProject = R"({"layers": {"8": "Enemy"},
   "scenes": [{"name": "Menu", "file": "scenes/menu.json"}, {"name": "Scene", "file": "scenes/level.json"}]})";
 const char* kAssets = R"({"assets": [{"class": "TestClip", "name": "growl", "fields": {"length": 1.5}}]})";
@@ -226,19 +225,29 @@ struct BrokenCase {
 
 const BrokenCase kBroken[] = {
     {"bad JSON", R"({"objects": [ {"name": "A", } ]})", {"bad JSON"}},
-    {"unknown class", R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})", {"object 'A'", "unknown class 'Nope'"}},
-    {"unknown field", R"({"objects": [{"name": "A", "components": [{"class": "Health", "fields": {"hpp": 1}}]}]})",
+    {"unknown class",
+     R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})",
+     {"object 'A'", "unknown class 'Nope'"}},
+    {"unknown field",
+     R"({"objects": [{"name": "A", "components": [{"class": "Health", "fields": {"hpp": 1}}]}]})",
      {"object 'A'", "component 'Health'", "field 'hpp'"}},
-    {"wrong type", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"count": "ten"}}]}]})",
+    {"wrong type",
+     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"count": "ten"}}]}]})",
      {"component 'Spawner'", "field 'count'", "expected a number"}},
-    {"dangling reference", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"target": "ghost"}}]}]})",
+    {"dangling reference",
+     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"target": "ghost"}}]}]})",
      {"field 'target'", "dangling reference", "ghost"}},
-    {"wrong record field type", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"slots": [{"count": 1.5}]}}]}]})",
+    {"wrong record field type",
+     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"slots": [{"count": 1.5}]}}]}]})",
      {"field 'slots[0].count'", "whole number"}},
-    {"duplicate id", R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})", {"object 'B'", "duplicate id 'x'"}},
-    {"parent cycle", R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})",
+    {"duplicate id",
+     R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
+     {"object 'B'", "duplicate id 'x'"}},
+    {"parent cycle",
+     R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})",
      {"cycle"}},
-    {"unknown enum value", R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"mode": "Fly"}}]}]})",
+    {"unknown enum value",
+     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"mode": "Fly"}}]}]})",
      {"field 'mode'", "'Fly'"}},
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}},
 };
@@ -254,7 +263,8 @@ TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
         bool ok = engine::ParseJson(c.scene, d, error);
         if (ok) ok = engine::AssetDatabase::BuildScene(runtime, d, "broken.json", error);
         EXPECT_FALSE(ok) << c.what;
-        for (const char* part : c.messageParts) EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
+        for (const char* part : c.messageParts)
+            EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(runtime.Objects().size(), 0u) << c.what;  // nothing half-loaded
     }
 }
@@ -266,18 +276,21 @@ TEST_F(SceneDataTest, CheckerReportsEveryBrokenFileInOneRun) {
     for (const BrokenCase& c : kBroken) {
         const std::string file = "scenes/broken" + std::to_string(n++) + ".json";
         p.Write(file, c.scene);
-        scenes += std::string(scenes.empty() ? "" : ", ") + R"({"name": "S)" + std::to_string(n) + R"(", "file": ")" + file + "\"}";
+        scenes += std::string(scenes.empty() ? "" : ", ") + R"({"name": "S)" + std::to_string(n) +
+                  R"(", "file": ")" + file + "\"}";
     }
     // Names that would leave the folder, and a missing file.
     scenes += R"(, {"name": "Up", "file": "../outside.json"}, {"name": "Abs", "file": "/etc/passwd"},
                  {"name": "Gone", "file": "scenes/missing.json"})";
     p.Write("project.json", "{\"scenes\": [" + scenes + "]}");
-    p.Write("templates/bad.json", R"({"name": "Bad", "object": {"name": "T", "components": [{"class": "Nope"}]}})");
+    p.Write("templates/bad.json",
+            R"({"name": "Bad", "object": {"name": "T", "components": [{"class": "Nope"}]}})");
     engine::AssetDatabase db(p.Path());
     const std::vector<std::string> errors = db.Check();
     EXPECT_EQ(errors.size(), std::size(kBroken) + 4) << ::testing::PrintToString(errors);
     auto mentions = [&](const std::string& part) {
-        return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& e) { return e.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(mentions("'../outside.json' would leave the assets folder"));
     EXPECT_TRUE(mentions("'/etc/passwd' would leave the assets folder"));
@@ -286,8 +299,13 @@ TEST_F(SceneDataTest, CheckerReportsEveryBrokenFileInOneRun) {
 }
 
 TEST(SafeNames, OnlyRelativePathsInsideTheFolderPass) {
-    const std::pair<const char*, bool> cases[] = {{"GameSettings", true}, {"scenes/level.json", true}, {"../x", false},
-                                                  {"a/../../x", false}, {"/abs", false}, {"a\\b", false}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {{"GameSettings", true},
+                                                  {"scenes/level.json", true},
+                                                  {"../x", false},
+                                                  {"a/../../x", false},
+                                                  {"/abs", false},
+                                                  {"a\\b", false},
+                                                  {"", false}};
     for (auto [name, ok] : cases) EXPECT_EQ(engine::AssetDatabase::IsSafeName(name), ok) << name;
 }
 

@@ -31,7 +31,8 @@ TEST_F(AudioTest, PlaysForClipLengthOverAbsolutePitch) {
         float expectedSeconds;
     };
     // Audio runs on the unscaled clock: the time scale does not stretch it.
-    for (const Case k : {Case{1, 1, 2}, Case{2, 1, 1}, Case{-0.5f, 1, 4}, Case{1, 0, 2}, Case{0.5f, 0.5f, 4}}) {
+    for (const Case k :
+         {Case{1, 1, 2}, Case{2, 1, 1}, Case{-0.5f, 1, 4}, Case{1, 0, 2}, Case{0.5f, 0.5f, 4}}) {
         SCOPED_TRACE(testing::Message() << "pitch " << k.pitch << " time scale " << k.timeScale);
         runtime.GetTime().timeScale = k.timeScale;
         AudioSource& s = Source(&Clip("shot", 2));
@@ -104,7 +105,8 @@ TEST_F(AudioTest, MissingClipsPlayNothing) {
 
 TEST_F(AudioTest, MixerParametersReadBackAndUnknownNamesAnswerFalse) {
     auto& mixer = runtime.Assets().Add<AudioMixer>("Master");
-    for (const char* name : {"MasterVolume", "MusicVolume", "SFXVolume", "VoiceVolume"}) mixer.Expose(name, 0);
+    for (const char* name : {"MasterVolume", "MusicVolume", "SFXVolume", "VoiceVolume"})
+        mixer.Expose(name, 0);
     EXPECT_TRUE(mixer.SetFloat("MusicVolume", -80));
     EXPECT_TRUE(mixer.SetFloat("MasterVolume", -20));
     float v = 1;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/rotation.h"
 #include "support/fixture.h"
 #include "support/recorder.h"
-#include "engine/math/rotation.h"
 
 using engine::Ref;
 using engine::SceneObject;

@@ -66,7 +66,12 @@ TEST_F(GuardTest, BadRequestsGiveAtMostOneLineAndTheFrameGoesOn) {
         int lines;
     };
     const Case cases[] = {
-        {"double destroy", [&] { runtime.Destroy(victim); runtime.Destroy(victim); }, 0},
+        {"double destroy",
+         [&] {
+             runtime.Destroy(victim);
+             runtime.Destroy(victim);
+         },
+         0},
         {"destroy of a gone object", [&] { runtime.Destroy(Ref<SceneObject>()); }, 1},
         {"unknown scene index", [&] { runtime.LoadScene(5); }, 1},
         {"negative scene index", [&] { runtime.LoadScene(-1); }, 1},

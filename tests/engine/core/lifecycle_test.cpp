@@ -100,8 +100,8 @@ TEST_F(LifecycleTest, DestructionRunsDisableAndDestroyStepsAtTheEndOfTheFrame) {
     runtime.Destroy(parent);
     EXPECT_EQ(Take(), Journal{});  // still there until the end of the frame
     Step();
-    EXPECT_EQ(Take(), (Journal{"p:physics", "c:physics", "p:frame", "c:frame", "p:late", "c:late", "p:disabled", "c:disabled",
-                               "p:destroyed", "c:destroyed"}));
+    EXPECT_EQ(Take(), (Journal{"p:physics", "c:physics", "p:frame", "c:frame", "p:late", "c:late",
+                               "p:disabled", "c:disabled", "p:destroyed", "c:destroyed"}));
     EXPECT_EQ(runtime.Objects().size(), 0u);
 }
 
@@ -141,8 +141,8 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
     Take();
     runtime.Destroy(a);
     Step();
-    EXPECT_EQ(Take(), (Journal{"a:physics", "b:physics", "a:frame", "b:frame", "a:late", "b:late", "a:disabled",
-                               "a:destroyed"}));
+    EXPECT_EQ(Take(), (Journal{"a:physics", "b:physics", "a:frame", "b:frame", "a:late", "b:late",
+                               "a:disabled", "a:destroyed"}));
     EXPECT_EQ(o.ComponentCount(), 2u);  // transform and b
     Step();
     EXPECT_EQ(Take(), (Journal{"b:physics", "b:frame", "b:late"}));

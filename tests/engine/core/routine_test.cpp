@@ -59,7 +59,9 @@ struct Waiter : engine::Component {
 class RoutineTest : public testing_support::RuntimeTest {
 protected:
     Waiter& waiter = Create("w").AddComponent<Waiter>();
-    int Count(const std::string& m) { return static_cast<int>(std::count(waiter.marks.begin(), waiter.marks.end(), m)); }
+    int Count(const std::string& m) {
+        return static_cast<int>(std::count(waiter.marks.begin(), waiter.marks.end(), m));
+    }
 };
 
 TEST_F(RoutineTest, StartedRoutineRunsAtOnceUpToItsFirstWait) {

@@ -28,8 +28,8 @@ TEST(Rotation, AxesFollowTheEngineConventions) {
 
 TEST(Rotation, EulerAnglesRoundTripAndReadBackInZeroTo360) {
     const Vec3 cases[][2] = {
-        {{10, 20, 30}, {10, 20, 30}},    {{-10, 0, 0}, {350, 0, 0}},   {{0, -90, 0}, {0, 270, 0}},
-        {{0, 370, 0}, {0, 10, 0}},       {{45, 135, -60}, {45, 135, 300}}, {{0, 0, 0}, {0, 0, 0}},
+        {{10, 20, 30}, {10, 20, 30}},       {{-10, 0, 0}, {350, 0, 0}},       {{0, -90, 0}, {0, 270, 0}},
+        {{0, 370, 0}, {0, 10, 0}},          {{45, 135, -60}, {45, 135, 300}}, {{0, 0, 0}, {0, 0, 0}},
         {{-30, -45, -15}, {330, 315, 345}},
     };
     for (const auto& c : cases) {
@@ -56,7 +56,7 @@ TEST(Rotation, LookRotationPointsForwardWithUpKeptClose) {
         const Quat q = LookRotation(d);
         ExpectVecNear(q * kForward, glm::normalize(d));
         const Vec3 up = q * kUp;
-        EXPECT_GE(up.y, -1e-4f);                     // up stays on the upper side
+        EXPECT_GE(up.y, -1e-4f);  // up stays on the upper side
         EXPECT_NEAR(glm::dot(up, q * kForward), 0, 1e-4);
     }
     // Degenerate inputs give a valid rotation.
@@ -65,8 +65,10 @@ TEST(Rotation, LookRotationPointsForwardWithUpKeptClose) {
 }
 
 TEST(Rotation, FromToTakesOneDirectionOntoTheOther) {
-    const Vec3 pairs[][2] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 2, 3}, {-2, 0, 1}}, {{0, 1, 0}, {0, 1, 0}}};
-    for (const auto& p : pairs) ExpectVecNear(FromToRotation(p[0], p[1]) * glm::normalize(p[0]), glm::normalize(p[1]));
+    const Vec3 pairs[][2] = {
+        {{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, -1}}, {{1, 2, 3}, {-2, 0, 1}}, {{0, 1, 0}, {0, 1, 0}}};
+    for (const auto& p : pairs)
+        ExpectVecNear(FromToRotation(p[0], p[1]) * glm::normalize(p[0]), glm::normalize(p[1]));
 }
 
 TEST(Interpolate, FactorsAreClampedToZeroOne) {
@@ -85,7 +87,8 @@ TEST(Interpolate, FactorsAreClampedToZeroOne) {
 }
 
 TEST(Interpolate, RoundingTakesHalvesToEven) {
-    const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.5f, 0}, {1.5f, 2}, {2.4f, 2}, {2.6f, 3}, {-0.4f, 0}};
+    const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {0.5f, 0},
+                                           {1.5f, 2}, {2.4f, 2}, {2.6f, 3},   {-0.4f, 0}};
     for (auto [in, out] : cases) EXPECT_EQ(RoundToInt(in), out) << in;
 }
 
@@ -162,7 +165,8 @@ TEST(RandomSource, SeededSourcesRepeatAndShapesStayInside) {
 }
 
 TEST(Format, FloatsInTheirShortestForm) {
-    const std::pair<float, const char*> cases[] = {{2.5f, "2.5"}, {0.1f, "0.1"}, {3.0f, "3"}, {-0.0f, "0"}, {100.0f, "100"}, {0.00007f, "7e-05"}};
+    const std::pair<float, const char*> cases[] = {{2.5f, "2.5"}, {0.1f, "0.1"},   {3.0f, "3"},
+                                                   {-0.0f, "0"},  {100.0f, "100"}, {0.00007f, "7e-05"}};
     for (auto [v, text] : cases) EXPECT_EQ(FormatFloat(v), text);
 }
 

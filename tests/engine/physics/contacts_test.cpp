@@ -130,7 +130,8 @@ TEST_F(ContactTest, DestroyedColliderLeavesAndGetsNothingAfterwards) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "Zone: leave Ball"), 1);
     const auto destroyed = std::find(journal.begin(), journal.end(), "Ball: destroyed");
     ASSERT_NE(destroyed, journal.end());
-    for (auto it = destroyed; it != journal.end(); ++it) EXPECT_NE(it->rfind("Ball:", 0) == 0 && *it != "Ball: destroyed", true) << *it;
+    for (auto it = destroyed; it != journal.end(); ++it)
+        EXPECT_NE(it->rfind("Ball:", 0) == 0 && *it != "Ball: destroyed", true) << *it;
     std::vector<Collider*> found;
     EXPECT_EQ(physics.OverlapSphere({0, 0, 0}, 1, found), 1);  // only the zone is left
 }

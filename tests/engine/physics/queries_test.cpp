@@ -37,12 +37,9 @@ TEST_F(QueryTest, LayerMasks) {
         uint32_t mask;
         const char* first;
     } cases[] = {
-        {kDefaultQueryLayers, "Eight"},
-        {kAllLayers, "Eight"},
-        {~(1u << 8), "Ignored"},
-        {kDefaultQueryLayers & ~(1u << 8), "Plain"},
-        {1u << 2, "Ignored"},
-        {1u << 5, nullptr},
+        {kDefaultQueryLayers, "Eight"}, {kAllLayers, "Eight"},
+        {~(1u << 8), "Ignored"},        {kDefaultQueryLayers & ~(1u << 8), "Plain"},
+        {1u << 2, "Ignored"},           {1u << 5, nullptr},
     };
     for (const Case& c : cases) {
         RayHit hit;
@@ -115,18 +112,21 @@ TEST_F(QueryTest, RayCastAllIsSortedAndTriggersFollowTheChoice) {
     EXPECT_LT(hits[0].distance, hits[1].distance);
     EXPECT_LT(hits[1].distance, hits[2].distance);
 
-    EXPECT_EQ(physics.RayCastAll({0, 0, 0}, kForward, hits, 100, kDefaultQueryLayers, TriggerQuery::Ignore), 2);
+    EXPECT_EQ(physics.RayCastAll({0, 0, 0}, kForward, hits, 100, kDefaultQueryLayers, TriggerQuery::Ignore),
+              2);
     physics.triggersInQueries = false;
     EXPECT_EQ(physics.RayCastAll({0, 0, 0}, kForward, hits, 100), 2);
     RayHit hit;
-    ASSERT_TRUE(physics.RayCast({0, 0, 4.5f}, kForward, hit, 100, kDefaultQueryLayers, TriggerQuery::Collide));
+    ASSERT_TRUE(
+        physics.RayCast({0, 0, 4.5f}, kForward, hit, 100, kDefaultQueryLayers, TriggerQuery::Collide));
     EXPECT_EQ(hit.collider->GetObject().Name(), "T");
 }
 
 TEST_F(QueryTest, ConcaveMeshReportsTriangleIndexAcrossSubMeshes) {
     auto& mesh = runtime.Assets().Add<CollisionMesh>("quads");
     // Two quads facing -z: the first at z 2 (x in [-1, 0]), the second at z 2 (x in [0, 1]).
-    mesh.vertices = {{-1, -1, 2}, {0, -1, 2}, {0, 1, 2}, {-1, 1, 2}, {0, -1, 2}, {1, -1, 2}, {1, 1, 2}, {0, 1, 2}};
+    mesh.vertices = {{-1, -1, 2}, {0, -1, 2}, {0, 1, 2}, {-1, 1, 2},
+                     {0, -1, 2},  {1, -1, 2}, {1, 1, 2}, {0, 1, 2}};
     mesh.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
     mesh.subMeshes = {{0, 6}, {6, 6}};
     SceneObject& o = Create("Mesh");
@@ -168,10 +168,8 @@ TEST_F(QueryTest, BadInputLogsAndFindsNothing) {
         Vec3 origin, direction;
         float distance;
     } rays[] = {
-        {"zero direction", {0, 0, 0}, {0, 0, 0}, 10},
-        {"nan direction", {0, 0, 0}, {nan, 0, 1}, 10},
-        {"infinite origin", {inf, 0, 0}, kForward, 10},
-        {"nan distance", {0, 0, 0}, kForward, nan},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 10},   {"nan direction", {0, 0, 0}, {nan, 0, 1}, 10},
+        {"infinite origin", {inf, 0, 0}, kForward, 10}, {"nan distance", {0, 0, 0}, kForward, nan},
         {"negative distance", {0, 0, 0}, kForward, -1},
     };
     for (const Case& c : rays) {

@@ -11,7 +11,9 @@ namespace {
 using namespace engine;
 using AdvertTest = testing_support::RuntimeTest;
 
-AdvertSettings Settings(float loadSeconds) { return {"app-under-test", "unit-under-test", loadSeconds}; }
+AdvertSettings Settings(float loadSeconds) {
+    return {"app-under-test", "unit-under-test", loadSeconds};
+}
 
 TEST_F(AdvertTest, NotLoadedBeforeItsLoadTimeAndNoneAfterTheOneShown) {
     auto& ads = runtime.AddService<AdvertService>(runtime, Settings(2));

@@ -21,7 +21,9 @@ TEST_F(InventoryPickUp, SlotListFollowsTheHolderChildrenAndIsRebuiltOnStart) {
     Step();
     ASSERT_EQ(inv.slots, 4);
     ASSERT_EQ(inv.slot.size(), 4u);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(inv.slot[static_cast<size_t>(i)].Get(), &slots[static_cast<size_t>(i)]->GetTransform()) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(inv.slot[static_cast<size_t>(i)].Get(), &slots[static_cast<size_t>(i)]->GetTransform())
+            << i;
 
     auto& extra = AddRect("Slot4", {405, 5}, {90, 90}, &holder->GetTransform());
     EXPECT_EQ(inv.slots, 4) << "the count is taken at start only";
@@ -103,7 +105,8 @@ TEST_F(InventoryPickUp, BagButtonAfterAPickUpOpenedThePanelFirstKeepsItOpenThenC
     ASSERT_TRUE(inv.inventory->ActiveSelf());
     Click(BagCentre());
     EXPECT_TRUE(inv.inventoryEnable);
-    EXPECT_TRUE(inv.inventory->ActiveSelf()) << "the flag was false, so the first press 'opens' an open panel";
+    EXPECT_TRUE(inv.inventory->ActiveSelf())
+        << "the flag was false, so the first press 'opens' an open panel";
     Click(BagCentre());
     EXPECT_FALSE(inv.inventoryEnable);
     EXPECT_FALSE(inv.inventory->ActiveSelf());

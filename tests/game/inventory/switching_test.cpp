@@ -51,29 +51,30 @@ TEST_F(WeaponSwitching, SlotButtonSwitchesByWhetherTheSlotHoldsTheRifle) {
         const Case& c = cases[i];
         log.Clear();
         Click(SlotCentre(static_cast<int>(i)));
-        EXPECT_EQ(ActiveOf(*holders[i]), c.after) << "case " << i << " holding " << (c.held ? c.held : "nothing");
+        EXPECT_EQ(ActiveOf(*holders[i]), c.after)
+            << "case " << i << " holding " << (c.held ? c.held : "nothing");
         EXPECT_EQ(log.Count("222"), c.logs222) << "case " << i;
     }
 }
 
 TEST_F(WeaponSwitching, APickedUpRifleTakesItsSlotAndItsButtonBringsUpTheFourthWeapon) {
     MakeInventory(2);
-    auto& holder = MakeHolder("WeaponHolder", {true, false, true, false});
-    for (Slots* s : slots) s->weaponManager = holder;
+    auto& weapons = MakeHolder("WeaponHolder", {true, false, true, false});
+    for (Slots* s : slots) s->weaponManager = weapons;
     auto& rifle = MakeItem("Rifle_World", 0, 1.5f, Icon("rifle"));
     Walk({0, 0, 2}, 1.5f);
     ASSERT_EQ(Held(0), &rifle);
     Click(SlotCentre(1));
-    EXPECT_EQ(ActiveOf(holder), (Flags{true, false, true, false})) << "the empty slot's button does nothing";
+    EXPECT_EQ(ActiveOf(weapons), (Flags{true, false, true, false})) << "the empty slot's button does nothing";
     Click(SlotCentre(0));
-    EXPECT_EQ(ActiveOf(holder), (Flags{false, false, false, true}));
+    EXPECT_EQ(ActiveOf(weapons), (Flags{false, false, false, true}));
 }
 
 TEST_F(WeaponSwitching, SlotButtonWithTooFewWeaponsIsASceneErrorNotACrash) {
     MakeInventory(1, true);
-    auto& holder = Create("WeaponHolder");
-    Create("OnlyWeapon", &holder.GetTransform());
-    slots[0]->weaponManager = holder;
+    auto& weapons = Create("WeaponHolder");
+    Create("OnlyWeapon", &weapons.GetTransform());
+    slots[0]->weaponManager = weapons;
     slots[0]->item = MakeItem("Rifle_World", 10, 10, Icon("rifle"));
     Step();
     Click(SlotCentre(0));
@@ -122,12 +123,8 @@ TEST_F(SwitchButton, EachModeRunsItsCycle) {
         int rtyuPerPress;
     };
     const Case cases[] = {
-        {1, 0, {3, 0, 3}, 0},
-        {2, 1, {2, 3, 0, 2}, 0},
-        {3, 0, {3, 2, 1, 0, 3}, 1},
-        {7, 2, {1, 0, 3}, 1},
-        {0, 1, {1, 1}, 0},
-        {-1, 2, {2}, 0},
+        {1, 0, {3, 0, 3}, 0}, {2, 1, {2, 3, 0, 2}, 0}, {3, 0, {3, 2, 1, 0, 3}, 1},
+        {7, 2, {1, 0, 3}, 1}, {0, 1, {1, 1}, 0},       {-1, 2, {2}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " from " + std::to_string(c.start));

@@ -167,7 +167,8 @@ TEST_F(BombObjective, PickUpTurnsOneDegreePerFrameBesideItsEffect) {
     for (const Case c : {Case{1.0f / 60, 60, 60}, Case{1.0f / 30, 30, 30}}) {
         const float before = pickUp->GetTransform().EulerAngles().y;
         Step(c.frames, c.frameDelta);
-        EXPECT_NEAR(pickUp->GetTransform().EulerAngles().y - before, c.degrees, 1e-2) << "one second at " << c.frames;
+        EXPECT_NEAR(pickUp->GetTransform().EulerAngles().y - before, c.degrees, 1e-2)
+            << "one second at " << c.frames;
     }
 }
 
@@ -200,7 +201,8 @@ protected:
     DangerWarning& MakeZone(size_t slotCount, std::vector<const char*> held) {
         for (size_t i = 0; i < slotCount; ++i) {
             auto& s = Create("Slot" + std::to_string(i)).AddComponent<Slots>();
-            if (i < held.size() && held[i]) s.item = MakeItem(held[i], 10.0f + 2 * static_cast<float>(i), 10, Icon("i"));
+            if (i < held.size() && held[i])
+                s.item = MakeItem(held[i], 10.0f + 2 * static_cast<float>(i), 10, Icon("i"));
             slots.push_back(&s);
         }
         auto& zone = Create("DangerZone");

@@ -42,7 +42,7 @@ TEST_F(TouchPadTest, MovedFingerTurnsByItsOffsetFromTheStartEveryStepUntilItStop
     Feed();
     EXPECT_NEAR(Yaw(), 2.0f, 1e-4);
     EXPECT_NEAR(Pitch(), -0.4f, 1e-4);  // tilts up
-    Feed();  // still held, 100 px away, but stationary: no turn
+    Feed();                             // still held, 100 px away, but stationary: no turn
     EXPECT_NEAR(Yaw(), 2.0f, 1e-4);
     EXPECT_NEAR(Pitch(), -0.4f, 1e-4);
 }
@@ -122,7 +122,8 @@ TEST_F(CameraTest, WithoutATargetTheSmallTurnRepeatsWhileXIsOutsideItsBand) {
     const engine::Quat settled = camera->GetTransform().Rotation();
     EXPECT_LE(settled.x, 0.25f);
     Step(5);
-    EXPECT_NEAR(engine::math::Angle(settled, camera->GetTransform().Rotation()), 0, 1e-3) << "stops inside the band";
+    EXPECT_NEAR(engine::math::Angle(settled, camera->GetTransform().Rotation()), 0, 1e-3)
+        << "stops inside the band";
 }
 
 }  // namespace

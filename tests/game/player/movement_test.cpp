@@ -106,9 +106,11 @@ TEST_F(MovementTest, WithoutAMainCameraItWarnsOnceAndWalksOnWorldAxes) {
     auto& other = MakePlayer({5, 0.02f, 0});
     auto& ctl = other.AddComponent<ThirdPersonUserControl>();
     Step();
-    EXPECT_EQ(log.Count("Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
-                        "camera-relative controls."),
-              2);  // both characters start without one
+    EXPECT_EQ(
+        log.Count(
+            "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
+            "camera-relative controls."),
+        2);  // both characters start without one
     ctl.VInput = 1;
     Simulate(2.0f);
     EXPECT_GT(other.GetTransform().Position().z, 1.5f);

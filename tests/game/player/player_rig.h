@@ -45,7 +45,7 @@ protected:
         auto& crouchRect = AddRect("Crouch", kCrouchMin, kButtonSize);
         crouchRect.GetObject().AddComponent<engine::Image>();
         crouchRect.GetObject().AddComponent<engine::PointerTrigger>().onPointerDown.Add(holder, "FixedButton",
-                                                                                          "OnDownCrouch");
+                                                                                        "OnDownCrouch");
 
         movement = &player->AddComponent<MyScriptMovement>();
         movement->Movejoystick = joystick;
