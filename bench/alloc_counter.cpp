@@ -1,11 +1,22 @@
 #include "alloc_counter.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<uint64_t> g_bulletAllocations{0};
+
+void* BulletAllocate(std::size_t n) {
+    g_bulletAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n);
+}
+void BulletFree(void* p) {
+    std::free(p);
+}
 
 void* Allocate(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -24,6 +35,12 @@ void* AllocateAligned(std::size_t n, std::align_val_t a) {
 namespace bench {
 uint64_t AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
+}
+void CountBulletAllocations() {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+}
+uint64_t BulletAllocationCount() {
+    return g_bulletAllocations.load(std::memory_order_relaxed);
 }
 }  // namespace bench
 

@@ -1,5 +1,7 @@
 // Counts heap allocations made through the global allocation functions, so
-// benchmarks can check that a steady-state frame allocates nothing.
+// benchmarks can check that a steady-state frame allocates nothing. Bullet
+// allocates through its own functions (straight from malloc); those are
+// counted apart once CountBulletAllocations() has been called.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,11 @@
 namespace bench {
 // Allocations since the program started.
 uint64_t AllocationCount();
+
+// Routes Bullet's allocations through a counter; call before any Bullet object exists.
+void CountBulletAllocations();
+// Bullet's allocations since CountBulletAllocations().
+uint64_t BulletAllocationCount();
 
 // Allocations made while it lives.
 class AllocationScope {

@@ -4,9 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -19,15 +17,6 @@
 using namespace engine;
 
 namespace {
-
-std::atomic<uint64_t> g_bulletAllocs{0};
-void* CountedAlloc(size_t size) {
-    ++g_bulletAllocs;
-    return std::malloc(size);
-}
-void CountedFree(void* p) {
-    std::free(p);
-}
 
 // 1,000 static boxes on a 10 x 10 x 10 grid, 4 m apart.
 struct RayScene {
@@ -102,14 +91,15 @@ void BM_EngineStep(benchmark::State& state) {
     }
     for (int i = 0; i < 100; ++i) physics.Simulate(kStep);  // settle; buffers reach their size
     bench::AllocationScope heap;
-    const uint64_t bulletBefore = g_bulletAllocs.load();
+    const uint64_t bulletBefore = bench::BulletAllocationCount();
     uint64_t steps = 0;
     for (auto _ : state) {
         physics.Simulate(kStep);
         ++steps;
     }
     state.counters["heap_allocs_per_step"] = double(heap.Count()) / double(steps);
-    state.counters["bullet_allocs_per_step"] = double(g_bulletAllocs.load() - bulletBefore) / double(steps);
+    state.counters["bullet_allocs_per_step"] =
+        double(bench::BulletAllocationCount() - bulletBefore) / double(steps);
 }
 BENCHMARK(BM_EngineStep)->Unit(benchmark::kMicrosecond);
 
@@ -143,14 +133,15 @@ void BM_BulletStep(benchmark::State& state) {
     }
     for (int i = 0; i < 100; ++i) world.stepSimulation(kStep, 0, kStep);
     bench::AllocationScope heap;
-    const uint64_t bulletBefore = g_bulletAllocs.load();
+    const uint64_t bulletBefore = bench::BulletAllocationCount();
     uint64_t steps = 0;
     for (auto _ : state) {
         world.stepSimulation(kStep, 0, kStep);
         ++steps;
     }
     state.counters["heap_allocs_per_step"] = double(heap.Count()) / double(steps);
-    state.counters["bullet_allocs_per_step"] = double(g_bulletAllocs.load() - bulletBefore) / double(steps);
+    state.counters["bullet_allocs_per_step"] =
+        double(bench::BulletAllocationCount() - bulletBefore) / double(steps);
     for (auto& b : bodies) world.removeRigidBody(b.get());
     world.removeCollisionObject(&floor);
 }
@@ -160,7 +151,7 @@ BENCHMARK(BM_BulletStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // Count Bullet's own allocations too; set before any Bullet object exists.
-    btAlignedAllocSetCustom(CountedAlloc, CountedFree);
+    bench::CountBulletAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
