@@ -25,6 +25,13 @@ engine::Vec2 CentreOf(engine::UiRect& r) {
     return s.Center();
 }
 
+bool IsZombie(const engine::SceneObject& o) {
+    return o.HasTag("Enemy") || o.HasTag("Master_Enemy");
+}
+
+// More events and zombies than a frame ever has, so that feeding never grows the lists.
+constexpr size_t kEventsReserved = 16, kCandidatesReserved = 256;
+
 engine::Vec3 Flat(engine::Vec3 v) {
     return {v.x, 0, v.z};
 }
@@ -37,6 +44,11 @@ float YawTo(engine::Vec3 forward, engine::Vec3 from, engine::Vec3 to) {
 }
 
 }  // namespace
+
+Autopilot::Autopilot() {
+    m_fed.reserve(kEventsReserved);
+    m_candidates.reserve(kCandidatesReserved);
+}
 
 void Autopilot::Emit(ScriptEvent e) {
     e.time = m_now;
@@ -88,7 +100,7 @@ void Autopilot::Walk(float amount) {
     Emit(e);
 }
 
-std::vector<ScriptEvent> Autopilot::Feed(engine::Runtime& rt, engine::Input& input) {
+const std::vector<ScriptEvent>& Autopilot::Feed(engine::Runtime& rt, engine::Input& input) {
     m_input = &input;
     m_now = rt.GetTime().unscaledTime;
     m_fed.clear();
@@ -163,21 +175,7 @@ void Autopilot::Level(engine::Runtime& rt) {
         }
     }
 
-    // The nearest zombie close enough to matter is shot first.
-    const TargetDamage* threat = nullptr;
-    float threatDistance = 14;
-    for (TargetDamage* td : rt.FindComponents<TargetDamage>()) {
-        const engine::SceneObject& z = td->GetObject();
-        if (!(z.HasTag("Enemy") || z.HasTag("Master_Enemy")) || z.IsDestroyScheduled() || td->health <= 0)
-            continue;
-        const float d = glm::distance(Flat(z.GetTransform().Position()), Flat(at));
-        const float yaw = std::abs(YawTo(gun.Forward(), gun.Position(), z.GetTransform().Position()));
-        if (d < threatDistance && (d < 7 || yaw < 45)) {
-            threat = td;
-            threatDistance = d;
-        }
-    }
-    if (threat) {
+    if (const TargetDamage* threat = Threat(rt, gun, at)) {
         m_goal = "shoot a zombie";
         const float yaw = YawTo(gun.Forward(), gun.Position(), threat->GetTransform().Position());
         Turn(yaw);
@@ -207,6 +205,27 @@ void Autopilot::Level(engine::Runtime& rt) {
     const float yaw = YawTo(player->GetTransform().Forward(), at, goal);
     Turn(yaw);
     Walk(std::abs(yaw) < 25 ? 1.0f : 0.0f);
+}
+
+const TargetDamage* Autopilot::Threat(engine::Runtime& rt, const engine::Transform& gun, engine::Vec3 at) {
+    // Between frames no destroyed object is left in the runtime: the active ones are all alive.
+    m_candidates.clear();
+    for (const auto& o : rt.Objects())
+        if (o->ActiveInHierarchy() && IsZombie(*o) && !o->IsDestroyScheduled())
+            o->GetComponents(m_candidates);
+    const TargetDamage* threat = nullptr;
+    float threatDistance = 14;
+    for (const TargetDamage* td : m_candidates) {
+        if (td->health <= 0) continue;
+        const engine::Vec3 z = td->GetTransform().Position();
+        const float d = glm::distance(Flat(z), Flat(at));
+        const float yaw = std::abs(YawTo(gun.Forward(), gun.Position(), z));
+        if (d < threatDistance && (d < 7 || yaw < 45)) {
+            threat = td;
+            threatDistance = d;
+        }
+    }
+    return threat;
 }
 
 }  // namespace app

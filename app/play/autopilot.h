@@ -12,20 +12,24 @@
 // for taps on buttons.
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/play/input_script.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 
+class TargetDamage;
+
 namespace app {
 
 class Autopilot {
 public:
-    // Feeds this frame's input; returns what it fed (for recording).
-    std::vector<ScriptEvent> Feed(engine::Runtime& rt, engine::Input& input);
-    const std::string& Goal() const { return m_goal; }
+    Autopilot();
+    // Feeds this frame's input; returns what it fed (for recording), valid
+    // until the next call.
+    const std::vector<ScriptEvent>& Feed(engine::Runtime& rt, engine::Input& input);
+    std::string_view Goal() const { return m_goal; }
 
 private:
     void Menu(engine::Runtime& rt);
@@ -36,10 +40,13 @@ private:
     void Turn(float degrees);
     // Pushes the stick forward by `amount` (0 releases it to the centre).
     void Walk(float amount);
+    // The zombie to shoot first: the nearest one close enough to matter.
+    const TargetDamage* Threat(engine::Runtime& rt, const engine::Transform& gun, engine::Vec3 at);
 
     engine::Input* m_input = nullptr;
     double m_now = 0;
-    std::vector<ScriptEvent> m_fed;
+    std::vector<ScriptEvent> m_fed;  // kept from frame to frame, so feeding allocates nothing
+    std::vector<TargetDamage*> m_candidates;
     int m_scene = -1;
     int m_sceneFrames = 0;
     bool m_fingersDown = false;
@@ -47,7 +54,7 @@ private:
     bool m_tapDown = false;
     double m_lastTap = -10;
     double m_lastShot = -10;
-    std::string m_goal;
+    const char* m_goal = "";
 };
 
 }  // namespace app

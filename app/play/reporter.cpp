@@ -1,6 +1,8 @@
 #include "app/play/reporter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/math/format.h"
 #include "engine/services/advert.h"
@@ -19,13 +21,20 @@ bool PanelShown(const engine::Runtime& rt, std::string_view name) {
     return o && o->ActiveInHierarchy();
 }
 
+bool IsZombie(const engine::SceneObject& o) {
+    return o.HasTag("Enemy") || o.HasTag("Master_Enemy");
+}
+
+// Room for more zombies than the level ever holds, so that watching never grows the lists.
+constexpr size_t kTargetsReserved = 256;
+
 }  // namespace
 
 int CountZombies(const engine::Runtime& rt) {
     int n = 0;
     for (const auto& o : rt.Objects())
-        if ((o->HasTag("Enemy") || o->HasTag("Master_Enemy")) && !o->IsDestroyScheduled() &&
-            o->ActiveInHierarchy() && o->GetComponent<TargetDamage>())
+        if (IsZombie(*o) && !o->IsDestroyScheduled() && o->ActiveInHierarchy() &&
+            o->GetComponent<TargetDamage>())
             ++n;
     return n;
 }
@@ -36,11 +45,31 @@ float HealthFill(const engine::Runtime& rt) {
     return image ? image->FillAmount() : 1.0f;
 }
 
-void Reporter::Line(const engine::Runtime& rt, const std::string& what) {
+Reporter::Reporter(std::FILE* events, std::FILE* summary) : m_out(events), m_summaryOut(summary) {
+    m_targets.reserve(kTargetsReserved);
+    m_targetsNow.reserve(kTargetsReserved);
+}
+
+void Reporter::Line(const engine::Runtime& rt, std::string_view what) {
     if (!m_out) return;
-    std::fprintf(m_out, "[%7.2fs] %-28s kills %3d  zombies %3d  health %s\n", rt.GetTime().gameTime,
-                 what.c_str(), m_summary.kills, m_summary.zombiesAlive,
+    std::fprintf(m_out, "[%7.2fs] %-28.*s kills %3d  zombies %3d  health %s\n", rt.GetTime().gameTime,
+                 static_cast<int>(what.size()), what.data(), m_summary.kills, m_summary.zombiesAlive,
                  engine::FormatFloat(m_summary.health).c_str());
+}
+
+int Reporter::CountKills(const engine::Runtime& rt) {
+    m_targetsNow.clear();
+    for (const auto& o : rt.Objects())
+        if (IsZombie(*o) && o->GetComponent<TargetDamage>()) m_targetsNow.push_back(Key(o->Id()));
+    std::sort(m_targetsNow.begin(), m_targetsNow.end());
+    int killed = 0;
+    auto now = m_targetsNow.begin();
+    for (uint64_t k : m_targets) {
+        now = std::lower_bound(now, m_targetsNow.end(), k);
+        killed += now == m_targetsNow.end() || *now != k;
+    }
+    m_targets.swap(m_targetsNow);
+    return killed;
 }
 
 void Reporter::Watch(engine::Runtime& rt) {
@@ -50,17 +79,9 @@ void Reporter::Watch(engine::Runtime& rt) {
     if (rt.Scenes().CurrentIndex() != m_scene) {
         m_scene = rt.Scenes().CurrentIndex();
         m_targets.clear();
-        Line(rt, "scene " + std::to_string(m_scene) + " \"" + rt.Scenes().CurrentName() + "\"");
+        if (m_out) Line(rt, "scene " + std::to_string(m_scene) + " \"" + rt.Scenes().CurrentName() + "\"");
     }
-    // Kills: shootable targets seen before that are gone now.
-    std::set<uint64_t> alive;
-    for (const auto& o : rt.Objects())
-        if (auto* td = o->GetComponent<TargetDamage>();
-            td && (o->HasTag("Enemy") || o->HasTag("Master_Enemy")))
-            alive.insert(Key(o->Id()));
-    int killed = 0;
-    for (uint64_t k : m_targets) killed += !alive.count(k);
-    m_targets = std::move(alive);
+    const int killed = CountKills(rt);
     s.zombiesAlive = CountZombies(rt);
     s.health = HealthFill(rt);
     for (int i = 0; i < killed; ++i) {

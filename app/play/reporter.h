@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdio>
-#include <set>
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/runtime.h"
 
@@ -26,20 +26,23 @@ struct PlaySummary {
 class Reporter {
 public:
     // Event lines go to `events` (may be null), the summary to `summary`.
-    explicit Reporter(std::FILE* events, std::FILE* summary = stdout)
-        : m_out(events), m_summaryOut(summary) {}
+    explicit Reporter(std::FILE* events, std::FILE* summary = stdout);
     // Looks at the runtime after a frame and reports what changed.
     void Watch(engine::Runtime& rt);
     const PlaySummary& Summary() const { return m_summary; }
     void PrintSummary(double wallSeconds) const;
 
 private:
-    void Line(const engine::Runtime& rt, const std::string& what);
+    void Line(const engine::Runtime& rt, std::string_view what);
+    // Shootable targets seen before and gone now.
+    int CountKills(const engine::Runtime& rt);
     std::FILE* m_out;
     std::FILE* m_summaryOut;
     PlaySummary m_summary;
     int m_scene = -1;
-    std::set<uint64_t> m_targets;  // ids of the shootable targets seen alive
+    // Ids of the shootable targets seen alive, sorted; refilled every frame
+    // through the second list, so that watching allocates nothing.
+    std::vector<uint64_t> m_targets, m_targetsNow;
     float m_reportedHealth = 1;
 };
 
