@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "engine/core/asset_class.h"
@@ -206,6 +207,25 @@ void Mesh::BuildPrimitive(PrimitiveShape shape) {
             break;
     }
     if (shape != PrimitiveShape::None) subMeshes.push_back(std::move(b.tris));
+}
+
+const Mesh* SharedPrimitive(PrimitiveShape shape) {
+    // Every shape at once on first use: they are small, and identical for every runtime.
+    using Table = std::array<std::unique_ptr<Mesh>, EnumNames<PrimitiveShape>::values.size()>;
+    static const Table meshes = [] {
+        Table all;
+        for (auto [s, name] : EnumNames<PrimitiveShape>::values) {
+            if (s == PrimitiveShape::None) continue;
+            auto mesh = std::make_unique<Mesh>();
+            mesh->SetName(name);
+            mesh->primitive = s;
+            mesh->BuildPrimitive(s);
+            all[static_cast<size_t>(s)] = std::move(mesh);
+        }
+        return all;
+    }();
+    const auto i = static_cast<size_t>(shape);
+    return i < meshes.size() ? meshes[i].get() : nullptr;
 }
 
 }  // namespace engine

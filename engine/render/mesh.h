@@ -61,4 +61,9 @@ public:
     static void Describe(RecordBuilder<Mesh>& r);
 };
 
+// The unit primitive of that shape (see BuildPrimitive), built once for the
+// whole process and shared by everything drawn with it; null for None. It is
+// never edited: whoever wants to change it edits a copy (MeshHolder::GetMesh).
+const Mesh* SharedPrimitive(PrimitiveShape shape);
+
 }  // namespace engine

@@ -9,22 +9,24 @@ void MeshHolder::Describe(ClassBuilder<MeshHolder>& c) {
 }
 ENGINE_REGISTER_CLASS(MeshHolder);
 
+namespace {
+// References hold no const targets; the shared primitive is only ever copied through it.
+Mesh* Primitive(PrimitiveShape shape) {
+    return const_cast<Mesh*>(SharedPrimitive(shape));
+}
+}  // namespace
+
 void MeshHolder::Created() {
-    if (!sharedMesh && primitive != PrimitiveShape::None) GetMesh();
+    if (!sharedMesh) sharedMesh = Primitive(primitive);
 }
 
 Mesh* MeshHolder::GetMesh() {
     if (OwnsMesh()) return m_instance.get();
-    const Mesh* shared = sharedMesh.Get();
-    if (!shared && primitive == PrimitiveShape::None) return nullptr;
+    const Mesh* shared = sharedMesh ? sharedMesh.Get() : SharedPrimitive(primitive);
+    if (!shared) return nullptr;
     auto copy = std::make_unique<Mesh>();
-    if (shared) {
-        copy->CopyFrom(*shared);
-        copy->SetName(shared->Name() + " (Instance)");
-    } else {
-        copy->BuildPrimitive(primitive);
-        copy->SetName(GetObject().Name());
-    }
+    copy->CopyFrom(*shared);
+    copy->SetName(shared->Name() + " (Instance)");
     m_instance = std::move(copy);
     sharedMesh = m_instance.get();
     return m_instance.get();

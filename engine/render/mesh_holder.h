@@ -1,7 +1,9 @@
 // MeshHolder: the mesh its object is drawn with. It refers to a shared mesh
-// asset, or builds a primitive shape of its own when it has none. GetMesh()
-// gives the holder its own copy on first use (owned by the holder, gone with
-// it), so editing it never changes the shared asset or another object.
+// asset or, when it has none, to the shared mesh of its primitive shape, so
+// a copied object draws the same mesh data instead of building it again.
+// GetMesh() gives the holder its own copy on first use (owned by the holder,
+// gone with it), so editing it never changes the shared mesh or another
+// object; a copy of the object starts from the mesh it was copied with.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@ namespace engine {
 
 class MeshHolder : public Component {
 public:
+    // What is drawn; never edited through this reference (GetMesh() is for edits).
     Ref<Mesh> sharedMesh;
     PrimitiveShape primitive = PrimitiveShape::None;
 

@@ -132,6 +132,43 @@ TEST_F(RenderTest, MeshInstanceLeavesTheSharedMeshAlone) {
     EXPECT_EQ(Create("Empty").AddComponent<MeshHolder>().GetMesh(), nullptr);
 }
 
+TEST_F(RenderTest, CopiesDrawOnePrimitiveMeshUntilOneIsEdited) {
+    // A dormant template, as the game's zombies and decals are copied from.
+    ObjectTree tree;
+    tree.Add("Decal").AddComponent<MeshHolder>().primitive = PrimitiveShape::Quad;
+    SceneObject& a = runtime.Copy(tree.Root());
+    SceneObject& b = runtime.Copy(tree.Root());
+    auto& holderA = *a.GetComponent<MeshHolder>();
+    auto& holderB = *b.GetComponent<MeshHolder>();
+    const Mesh* quad = holderA.sharedMesh.Get();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_EQ(quad, SharedPrimitive(PrimitiveShape::Quad));
+    EXPECT_EQ(quad->TriangleCount(), 2u);
+    EXPECT_EQ(holderB.sharedMesh.Get(), quad) << "the second copy builds nothing";
+    EXPECT_EQ(runtime.Copy(a).GetComponent<MeshHolder>()->sharedMesh.Get(), quad) << "nor a copy of a copy";
+
+    // Editing one copy's mesh leaves the shared data and every other copy alone.
+    Mesh* mine = holderA.GetMesh();
+    ASSERT_NE(mine, nullptr);
+    EXPECT_NE(mine, quad);
+    EXPECT_TRUE(holderA.OwnsMesh());
+    EXPECT_EQ(holderA.sharedMesh.Get(), mine);
+    mine->uv[3] = {0.5f, 0.5f};
+    EXPECT_EQ(quad->uv[3], Vec2(1, 1));
+    EXPECT_EQ(holderB.sharedMesh.Get(), quad);
+    EXPECT_FALSE(holderB.OwnsMesh());
+
+    // A copy of the edited object starts from the edited mesh; its own edits stay its own.
+    Mesh* copied = runtime.Copy(a).GetComponent<MeshHolder>()->GetMesh();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, mine);
+    EXPECT_EQ(copied->uv[3], Vec2(0.5f, 0.5f));
+    copied->uv[3] = {0.25f, 0.25f};
+    EXPECT_EQ(mine->uv[3], Vec2(0.5f, 0.5f));
+
+    EXPECT_EQ(SharedPrimitive(PrimitiveShape::None), nullptr);
+}
+
 TEST_F(RenderTest, TrianglesAreNumberedAcrossSubMeshes) {
     Mesh m;
     m.SetTriangles({0, 1, 2}, 0);
