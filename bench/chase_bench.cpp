@@ -4,15 +4,22 @@
 // one gun ray per frame, 50 physics steps per second at 60 frames per
 // second. Built from the game's own components: FollowPlayer zombies in
 // groups, and the player character with its motor driven by
-// ThirdPersonUserControl.
+// ThirdPersonUserControl. The zombies are shared out evenly over groups of
+// at most 20, above the groups' cap of 10, so that no group copies members
+// and every N keeps N zombies. Each group still has its spawn places, as in
+// the level: one left at the cap (N of 10 or fewer, or 21) copies a pair
+// there and holds at 12.
 //
-//   chase_bench [N ...]     prints one line per N: median, p99 and max frame time
+//   chase_bench [N ...]     prints one line per N: median, p99 and max frame
+//                           time, and the zombies and error lines at the end
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/animator.h"
@@ -32,7 +39,7 @@
 namespace {
 
 constexpr int kPlayerLayer = 9, kZombieLayer = 8;
-constexpr int kGroupSize = 20;  // above the group cap: the groups hold still
+constexpr int kMaxGroupSize = 20;
 constexpr int kWarmup = 60, kMeasured = 1200;
 
 // Walks the player round a circle of radius 8 about the origin at full stick.
@@ -59,11 +66,25 @@ struct Result {
     double median, p99, max, mean;
     int hits;
     float health;
+    int zombies, errors;
 };
+
+// A spawn place for a group's new members, on the rim of the zombies' disc.
+engine::Transform& SpawnPlace(engine::Runtime& rt, float angle) {
+    auto& place = rt.CreateObject("SpawnPlace");
+    place.GetTransform().SetPosition({40 * std::cos(angle), 0.9f, 40 * std::sin(angle)});
+    return place.GetTransform();
+}
 
 Result Run(int n, int frames, int warmup) {
     engine::Runtime rt;
     rt.SetConsoleEcho(false);
+    int errors = 0;
+    rt.GetLog().AddSink([&errors](engine::LogLevel level, std::string_view text) {
+        // The first one says what went wrong; the count says how often.
+        if (level == engine::LogLevel::Error && errors++ == 0)
+            std::fprintf(stderr, "  error: %.*s\n", static_cast<int>(text.size()), text.data());
+    });
     engine::AddStandardServices(rt, SHOOTER_ASSETS_DIR);
     engine::Random rng(20240601);
     auto& physics = rt.GetService<engine::PhysicsWorld>();
@@ -108,9 +129,16 @@ Result Run(int n, int frames, int warmup) {
     auto& sound = rt.CreateObject("HurtSound").AddComponent<engine::AudioSource>();
     sound.playOnCreation = false;
 
-    engine::SceneObject* group = nullptr;
+    const int groupCount = (n + kMaxGroupSize - 1) / kMaxGroupSize;
+    std::vector<engine::SceneObject*> groups;
+    std::vector<std::pair<engine::Transform*, engine::Transform*>> spawnPlaces;
+    for (int g = 0; g < groupCount; ++g) {
+        groups.push_back(&rt.CreateObject("Group"));
+        const float a = 6.2831853f * static_cast<float>(g) / static_cast<float>(groupCount);
+        spawnPlaces.emplace_back(&SpawnPlace(rt, a), &SpawnPlace(rt, a + 0.05f));
+    }
     for (int i = 0; i < n; ++i) {
-        if (i % kGroupSize == 0) group = &rt.CreateObject("Group");
+        engine::SceneObject* group = groups[static_cast<size_t>(i % groupCount)];
         const float a = rng.Range(0.0f, 6.2831853f), r = 40.0f * std::sqrt(rng.Value());
         auto& z = rt.CreateObject("Zombie", &group->GetTransform());
         z.SetTag("Enemy");
@@ -123,6 +151,8 @@ Result Run(int n, int frames, int warmup) {
         auto& follow = z.AddComponent<FollowPlayer>();
         follow.Progress_bar = &bar;
         follow.Parent = group;
+        follow.SpawnPlace = spawnPlaces[static_cast<size_t>(i % groupCount)].first;
+        follow.SpawnPlace2 = spawnPlaces[static_cast<size_t>(i % groupCount)].second;
         follow.Zombie = &z;
         follow.anim = &z.AddComponent<engine::Animator>();
         follow.player = &player.GetTransform();
@@ -157,7 +187,9 @@ Result Run(int n, int frames, int warmup) {
     std::fprintf(stderr, "  check N=%d: player at (%.2f, %.3f, %.2f) r=%.2f, last hit %s\n", n, p.x, p.y, p.z,
                  std::sqrt(p.x * p.x + p.z * p.z),
                  hit.transform ? hit.transform->GetObject().Name().c_str() : "-");
-    return {stats.median, stats.p99, stats.max, stats.mean, hits, bar.FillAmount()};
+    int zombies = 0;
+    for (const engine::SceneObject* g : groups) zombies += static_cast<int>(g->GetTransform().ChildCount());
+    return {stats.median, stats.p99, stats.max, stats.mean, hits, bar.FillAmount(), zombies, errors};
 }
 
 }  // namespace
@@ -168,15 +200,20 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--benchmark", 11) == 0)
             smoke = true;  // the test script's quick run
-        else
-            sizes.push_back(std::atoi(argv[i]));
+        else if (const int n = std::atoi(argv[i]); n >= 1)
+            sizes.push_back(n);
+        else {
+            std::fprintf(stderr, "chase_bench: '%s' is not a number of zombies (1 or more)\n", argv[i]);
+            return 2;
+        }
     }
     if (sizes.empty()) sizes = {30, 120, 1000};
     for (int n : sizes) {
         const Result r = smoke ? Run(n, 10, 2) : Run(n, kMeasured, kWarmup);
         std::printf(
-            "ours chase N=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f mean_ms=%.3f ray_hits=%d health=%.5f\n",
-            n, r.median, r.p99, r.max, r.mean, r.hits, r.health);
+            "ours chase N=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f mean_ms=%.3f ray_hits=%d health=%.5f "
+            "zombies=%d errors=%d\n",
+            n, r.median, r.p99, r.max, r.mean, r.hits, r.health, r.zombies, r.errors);
     }
     return 0;
 }
