@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/play/reporter.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_rect.h"
@@ -23,10 +24,6 @@ engine::UiRect* RectOf(engine::Runtime& rt, std::string_view name) {
 engine::Vec2 CentreOf(engine::UiRect& r) {
     const engine::ScreenRect s = r.Rect();
     return s.Center();
-}
-
-bool IsZombie(const engine::SceneObject& o) {
-    return o.HasTag("Enemy") || o.HasTag("Master_Enemy");
 }
 
 // More events and zombies than a frame ever has, so that feeding never grows the lists.

@@ -45,8 +45,8 @@ private:
 
     engine::Input* m_input = nullptr;
     double m_now = 0;
-    std::vector<ScriptEvent> m_fed;  // kept from frame to frame, so feeding allocates nothing
-    std::vector<TargetDamage*> m_candidates;
+    std::vector<ScriptEvent> m_fed;           // kept from frame to frame, so feeding allocates nothing
+    std::vector<TargetDamage*> m_candidates;  // the zombies looked at this frame
     int m_scene = -1;
     int m_sceneFrames = 0;
     bool m_fingersDown = false;

@@ -21,14 +21,14 @@ bool PanelShown(const engine::Runtime& rt, std::string_view name) {
     return o && o->ActiveInHierarchy();
 }
 
-bool IsZombie(const engine::SceneObject& o) {
-    return o.HasTag("Enemy") || o.HasTag("Master_Enemy");
-}
-
 // Room for more zombies than the level ever holds, so that watching never grows the lists.
 constexpr size_t kTargetsReserved = 256;
 
 }  // namespace
+
+bool IsZombie(const engine::SceneObject& o) {
+    return o.HasTag("Enemy") || o.HasTag("Master_Enemy");
+}
 
 int CountZombies(const engine::Runtime& rt) {
     int n = 0;

@@ -46,7 +46,9 @@ private:
     float m_reportedHealth = 1;
 };
 
-// Zombies alive: objects tagged "Enemy" or "Master_Enemy" that carry a target.
+// Zombies are the objects tagged "Enemy" or "Master_Enemy".
+bool IsZombie(const engine::SceneObject& o);
+// Zombies alive: zombies that carry a target.
 int CountZombies(const engine::Runtime& rt);
 // The player's health bar fill (the image named "HealthBar"), or 1 without one.
 float HealthFill(const engine::Runtime& rt);
