@@ -54,10 +54,12 @@ void BM_LoadScene500(benchmark::State& state) {
         auto rt = std::make_unique<engine::Runtime>();
         rt->SetConsoleEcho(false);
         state.ResumeTiming();
-        engine::Data d;
-        std::string error;
-        if (!engine::ParseJson(text, d, error) || !engine::AssetDatabase::BuildScene(*rt, d, "bench", error))
-            state.SkipWithError(error.c_str());
+        const engine::Result<engine::Data> d = engine::ParseJson(text);
+        if (!d)
+            state.SkipWithError(d.Error().c_str());
+        else if (const engine::Result<> built = engine::AssetDatabase::BuildScene(*rt, d.Value(), "bench");
+                 !built)
+            state.SkipWithError(built.Error().c_str());
         benchmark::DoNotOptimize(rt->Objects().size());
         state.PauseTiming();
         rt.reset();

@@ -29,12 +29,16 @@ int RunHeadless(const HeadlessOptions& options) {
         std::ifstream in(options.script);
         std::stringstream text;
         text << in.rdbuf();
-        std::vector<ScriptEvent> events;
-        if (!in || !ParseInputScript(text.str(), events, error)) {
-            std::fprintf(stderr, "%s\n", in ? error.c_str() : ("cannot read " + options.script).c_str());
+        if (!in) {
+            std::fprintf(stderr, "cannot read %s\n", options.script.c_str());
             return 2;
         }
-        script = std::make_unique<ScriptPlayer>(std::move(events));
+        engine::Result<std::vector<ScriptEvent>> events = ParseInputScript(text.str());
+        if (!events) {
+            std::fprintf(stderr, "%s\n", events.Error().c_str());
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(std::move(events).Value());
         std::printf("replaying %s\n", options.script.c_str());
     } else {
         pilot = std::make_unique<Autopilot>();

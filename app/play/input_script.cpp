@@ -32,7 +32,7 @@ constexpr VerbName kVerbs[] = {
 
 }  // namespace
 
-bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error) {
+engine::Result<std::vector<ScriptEvent>> ParseInputScript(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -44,8 +44,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
         std::string first;
         if (!(words >> first)) continue;
         auto fail = [&](const std::string& why) {
-            error = "input script line " + std::to_string(number) + ": " + why;
-            return false;
+            return engine::Fail("input script line " + std::to_string(number) + ": " + why);
         };
         ScriptEvent e;
         try {
@@ -103,8 +102,7 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, st
     }
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
-    out = std::move(events);
-    return true;
+    return events;
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {

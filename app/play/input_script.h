@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/input/input.h"
 #include "engine/math/types.h"
 
@@ -45,8 +46,9 @@ struct ScriptEvent {
     std::string key;
 };
 
-// Parses a script; on failure returns false with a message naming the line.
-bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& out, std::string& error);
+// Parses a script into events ordered by time (events of the same time keep
+// the order of their lines); a failure's message names the line.
+engine::Result<std::vector<ScriptEvent>> ParseInputScript(const std::string& text);
 // One event in the text format (for recording).
 std::string FormatScriptEvent(const ScriptEvent& e);
 

@@ -107,6 +107,12 @@ void Collect(const SceneObject& o, std::vector<const SceneObject*>& out) {
     for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).GetObject(), out);
 }
 
+Result<> ReadAndBuildScene(Runtime& runtime, const std::string& path) {
+    Result<Data> scene = ReadJsonFile(path);
+    if (!scene) return std::move(scene).TakeFailure();
+    return AssetDatabase::BuildScene(runtime, scene.Value(), path);
+}
+
 }  // namespace
 
 bool AssetDatabase::IsSafeName(const std::string& name) {
@@ -122,12 +128,12 @@ bool AssetDatabase::IsSafeName(const std::string& name) {
 std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
     std::vector<std::string> errors;
     for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "assets")) {
-        Data d;
-        std::string err;
-        if (!ReadJsonFile(file.string(), d, err)) {
-            errors.push_back(err);
+        const Result<Data> parsed = ReadJsonFile(file.string());
+        if (!parsed) {
+            errors.push_back(parsed.Error());
             continue;
         }
+        const Data& d = parsed.Value();
         const Data* list = d.IsObject() ? d.Find("assets") : nullptr;
         if (!list || !list->IsArray()) {
             errors.push_back(file.string() + ": expected {\"assets\": [...]}");
@@ -190,12 +196,12 @@ std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
     };
     std::vector<Pending> pending;
     for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "templates")) {
-        Data d;
-        std::string err;
-        if (!ReadJsonFile(file.string(), d, err)) {
-            errors.push_back(err);
+        Result<Data> read = ReadJsonFile(file.string());
+        if (!read) {
+            errors.push_back(read.Error());
             continue;
         }
+        Data d = std::move(read).Value();
         const Data* name = d.IsObject() ? d.Find("name") : nullptr;
         const Data* object = d.IsObject() ? d.Find("object") : nullptr;
         if (!name || !name->IsString() || !object) {
@@ -210,11 +216,12 @@ std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
         SceneBuilder builder(p.file, runtime.Assets());
         Data list = Data::MakeArray();
         list.Push(*p.data.Find("object"));
-        std::vector<ObjectTree> roots;
-        if (!builder.BuildObjects(list, roots)) {
-            errors.push_back(builder.Error());
+        Result<std::vector<ObjectTree>> built = builder.BuildObjects(list);
+        if (!built) {
+            errors.push_back(built.Error());
             continue;
         }
+        std::vector<ObjectTree>& roots = built.Value();
         if (roots.size() != 1) {
             errors.push_back(p.file + ": a template must have exactly one root object");
             continue;
@@ -227,9 +234,9 @@ std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
 std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
     std::vector<std::string> errors;
     const std::string projectFile = (fs::path(m_folder) / "project.json").string();
-    Data project;
-    std::string err;
-    if (!ReadJsonFile(projectFile, project, err)) return {err};
+    const Result<Data> read = ReadJsonFile(projectFile);
+    if (!read) return {read.Error()};
+    const Data& project = read.Value();
     if (const Data* layers = project.Find("layers")) {
         for (const auto& [index, name] : layers->Members()) {
             int i = -1;
@@ -266,13 +273,9 @@ std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
         }
         const std::string path = (fs::path(m_folder) / file->String()).string();
         scenes.push_back({name->String(), [path](Runtime& rt) {
-                              Data d;
-                              std::string e;
-                              if (!ReadJsonFile(path, d, e) || !BuildScene(rt, d, path, e)) {
-                                  rt.GetLog().Error("Scene not loaded: " + e);
-                                  return false;
-                              }
-                              return true;
+                              const Result<> built = ReadAndBuildScene(rt, path);
+                              if (!built) rt.GetLog().Error("Scene not loaded: " + built.Error());
+                              return built.Ok();
                           }});
     }
     runtime.Scenes().SetBuildList(std::move(scenes));
@@ -283,59 +286,46 @@ std::vector<std::string> AssetDatabase::Check() {
     Runtime scratch;
     scratch.SetConsoleEcho(false);
     std::vector<std::string> errors = Load(scratch);
-    const Data project = [&] {
-        Data d;
-        std::string e;
-        ReadJsonFile((fs::path(m_folder) / "project.json").string(), d, e);
-        return d;
-    }();
+    const Data project = ReadJsonFile((fs::path(m_folder) / "project.json").string()).ValueOr(Data());
     if (const Data* list = project.Find("scenes"); list && list->IsArray()) {
         for (const Data& s : list->Items()) {
             const Data* file = s.IsObject() ? s.Find("file") : nullptr;
             if (!file || !file->IsString() || !IsSafeName(file->String())) continue;
             const std::string path = (fs::path(m_folder) / file->String()).string();
-            Data d;
-            std::string e;
-            if (!ReadJsonFile(path, d, e)) {
-                errors.push_back(e);
+            const Result<Data> read = ReadJsonFile(path);
+            if (!read) {
+                errors.push_back(read.Error());
                 continue;
             }
+            const Data& d = read.Value();
             const Data* objects = d.IsObject() ? d.Find("objects") : nullptr;
             if (!objects) {
                 errors.push_back(path + ": expected {\"objects\": [...]}");
                 continue;
             }
             SceneBuilder builder(path, scratch.Assets());
-            std::vector<ObjectTree> roots;
-            if (!builder.BuildObjects(*objects, roots)) errors.push_back(builder.Error());
+            if (const auto built = builder.BuildObjects(*objects); !built) errors.push_back(built.Error());
         }
     }
     return errors;
 }
 
-bool AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file,
-                               std::string& error) {
+Result<> AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file) {
     const Data* objects = scene.IsObject() ? scene.Find("objects") : nullptr;
-    if (!objects) {
-        error = file + ": expected {\"objects\": [...]}";
-        return false;
-    }
+    if (!objects) return Fail(file + ": expected {\"objects\": [...]}");
     SceneBuilder builder(file, runtime.Assets());
-    std::vector<ObjectTree> roots;
-    if (!builder.BuildObjects(*objects, roots)) {
-        error = builder.Error();
-        return false;
-    }
+    Result<std::vector<ObjectTree>> built = builder.BuildObjects(*objects);
+    if (!built) return std::move(built).TakeFailure();
     // Everything is in the runtime before anything is activated.
     std::vector<std::pair<SceneObject*, bool>> adopted;
-    for (auto& tree : roots) {
+    for (auto& tree : built.Value()) {
         SceneObject& root = tree.Root();
         adopted.emplace_back(&root, root.ActiveSelf());
         root.SetActive(false);
         runtime.Adopt(std::move(tree));
     }
     for (auto [root, active] : adopted) root->SetActive(active);
-    return true;
+    return {};
 }
 
 Data AssetDatabase::DumpScene(const Runtime& runtime) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/data.h"
+#include "engine/core/result.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ public:
     std::vector<std::string> Check();
 
     // Builds a scene's objects from its data into the runtime, all or nothing.
-    static bool BuildScene(Runtime& runtime, const Data& scene, const std::string& file, std::string& error);
+    static Result<> BuildScene(Runtime& runtime, const Data& scene, const std::string& file);
     // Writes the runtime's live objects back in the scene format.
     static Data DumpScene(const Runtime& runtime);
     // Writes an object tree in the object format (for templates).

@@ -68,29 +68,22 @@ nlohmann::ordered_json ToJson(const Data& d) {
 
 }  // namespace
 
-bool ParseJson(const std::string& text, Data& out, std::string& error) {
+Result<Data> ParseJson(const std::string& text) {
     try {
-        out = FromJson(nlohmann::ordered_json::parse(text));
-        return true;
+        return FromJson(nlohmann::ordered_json::parse(text));
     } catch (const nlohmann::json::exception& e) {
-        error = std::string("bad JSON: ") + e.what();
-        return false;
+        return Fail(std::string("bad JSON: ") + e.what());
     }
 }
 
-bool ReadJsonFile(const std::string& path, Data& out, std::string& error) {
+Result<Data> ReadJsonFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": file not found";
-        return false;
-    }
+    if (!in) return Fail(path + ": file not found");
     std::stringstream ss;
     ss << in.rdbuf();
-    if (!ParseJson(ss.str(), out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    Result<Data> parsed = ParseJson(ss.str());
+    if (!parsed) return Fail(path + ": " + parsed.Error());
+    return parsed;
 }
 
 std::string ToJsonText(const Data& d) {

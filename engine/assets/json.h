@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/core/data.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
-// Parses JSON text; on failure returns false with a message giving the position.
-bool ParseJson(const std::string& text, Data& out, std::string& error);
-// Reads and parses a file; the error names the file.
-bool ReadJsonFile(const std::string& path, Data& out, std::string& error);
+// Parses JSON text; a failure's message gives the position.
+Result<Data> ParseJson(const std::string& text);
+// Reads and parses a file; a failure's message names the file.
+Result<Data> ReadJsonFile(const std::string& path);
 // Pretty JSON text (two-space indent) of a value.
 std::string ToJsonText(const Data& d);
 

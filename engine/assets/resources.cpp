@@ -10,19 +10,14 @@ namespace engine {
 
 Resources::Resources(std::string assetsFolder, Log* log) : m_folder(std::move(assetsFolder)), m_log(log) {}
 
-ResourceResult Resources::Fail(std::string message) const {
+Failure Resources::Refuse(std::string message) const {
     if (m_log) m_log->Error(message);
-    ResourceResult r;
-    r.error = std::move(message);
-    return r;
+    return Fail(std::move(message));
 }
 
-std::string Resources::PathOf(std::string_view name, std::string* error) const {
+Result<std::string> Resources::PathOf(std::string_view name) const {
     const std::string quoted = "resource \"" + std::string(name) + "\"";
-    auto refuse = [&](const char* why) {
-        if (error) *error = quoted + " is refused: " + why;
-        return std::string();
-    };
+    auto refuse = [&](const char* why) { return Fail(quoted + " is refused: " + why); };
     if (name.empty()) return refuse("the name is empty");
     if (name.front() == '/') return refuse("an absolute name would leave the assets folder");
     if (name.find("..") != std::string_view::npos) return refuse("\"..\" would leave the assets folder");
@@ -33,27 +28,24 @@ std::string Resources::PathOf(std::string_view name, std::string* error) const {
     return m_folder + "/resources/" + std::string(name) + ".json";
 }
 
-ResourceResult Resources::LoadText(std::string_view name) const {
-    std::string error;
-    const std::string path = PathOf(name, &error);
-    if (path.empty()) return Fail(error);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("resource \"" + std::string(name) + "\" not found (no file " + path + ")");
+Result<std::string> Resources::LoadText(std::string_view name) const {
+    Result<std::string> path = PathOf(name);
+    if (!path) return Refuse(path.Error());
+    std::ifstream in(path.Value(), std::ios::binary);
+    if (!in) return Refuse("resource \"" + std::string(name) + "\" not found (no file " + path.Value() + ")");
     std::ostringstream text;
     text << in.rdbuf();
-    ResourceResult r;
-    r.text = text.str();
-    return r;
+    return text.str();
 }
 
-ResourceResult Resources::LoadJson(std::string_view name) const {
-    ResourceResult r = LoadText(name);
-    if (!r) return r;
-    std::string error;
-    if (!ParseJson(r.text, r.value, error))
-        return Fail("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name) +
-                    "): " + error);
-    return r;
+Result<Data> Resources::LoadJson(std::string_view name) const {
+    Result<std::string> text = LoadText(name);
+    if (!text) return std::move(text).TakeFailure();
+    Result<Data> parsed = ParseJson(text.Value());
+    if (!parsed)
+        return Refuse("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name).Value() +
+                      "): " + parsed.Error());
+    return parsed;
 }
 
 }  // namespace engine

@@ -10,19 +10,12 @@
 #include <string_view>
 
 #include "engine/core/data.h"
+#include "engine/core/result.h"
 #include "engine/core/service.h"
 
 namespace engine {
 
 class Log;
-
-struct ResourceResult {
-    Data value;         // the parsed data when ok
-    std::string text;   // the file's text when ok
-    std::string error;  // empty when ok
-    bool Ok() const { return error.empty(); }
-    explicit operator bool() const { return Ok(); }
-};
 
 class Resources : public Service {
 public:
@@ -30,15 +23,16 @@ public:
     explicit Resources(std::string assetsFolder, Log* log = nullptr);
 
     const std::string& AssetsFolder() const { return m_folder; }
-    // The file a name stands for; empty with `error` set when the name is refused.
-    std::string PathOf(std::string_view name, std::string* error = nullptr) const;
+    // The file a name stands for, or why the name is refused.
+    Result<std::string> PathOf(std::string_view name) const;
     // The resource's text.
-    ResourceResult LoadText(std::string_view name) const;
+    Result<std::string> LoadText(std::string_view name) const;
     // The resource's text, parsed.
-    ResourceResult LoadJson(std::string_view name) const;
+    Result<Data> LoadJson(std::string_view name) const;
 
 private:
-    ResourceResult Fail(std::string message) const;
+    // The failure, written to the log too.
+    Failure Refuse(std::string message) const;
     std::string m_folder;
     Log* m_log;
 };

@@ -40,7 +40,8 @@ bool Known(const std::string& key, const char* const (&keys)[N]) {
 
 }  // namespace
 
-bool SceneBuilder::Fail(const std::string& object, const std::string& component, const std::string& message) {
+bool SceneBuilder::Refuse(const std::string& object, const std::string& component,
+                          const std::string& message) {
     if (!m_error.empty()) return false;
     m_error = m_file + ": object '" + object + "'";
     if (!component.empty()) m_error += ", component '" + component + "'";
@@ -48,8 +49,14 @@ bool SceneBuilder::Fail(const std::string& object, const std::string& component,
     return false;
 }
 
-bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& roots) {
-    if (!objects.IsArray()) return Fail("-", "", "\"objects\" must be an array of objects");
+Result<std::vector<ObjectTree>> SceneBuilder::BuildObjects(const Data& objects) {
+    std::vector<ObjectTree> roots;
+    if (!BuildAll(objects, roots)) return Fail(m_error);
+    return roots;
+}
+
+bool SceneBuilder::BuildAll(const Data& objects, std::vector<ObjectTree>& roots) {
+    if (!objects.IsArray()) return Refuse("-", "", "\"objects\" must be an array of objects");
     std::vector<ObjectTree> built;
     std::vector<std::pair<SceneObject*, std::string>> parentLinks;
     for (const Data& entry : objects.Items()) {
@@ -60,10 +67,10 @@ bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& ro
     // Objects placed by "parent": link them, refusing cycles, then gather each tree.
     for (auto& [child, parentId] : parentLinks) {
         auto it = m_ids.find(parentId);
-        if (it == m_ids.end()) return Fail(child->Name(), "", "dangling parent '" + parentId + "'");
+        if (it == m_ids.end()) return Refuse(child->Name(), "", "dangling parent '" + parentId + "'");
         SceneObject* parent = it->second;
         if (parent == child || parent->GetTransform().IsChildOf(child->GetTransform()))
-            return Fail(child->Name(), "", "parent '" + parentId + "' makes a cycle in the hierarchy");
+            return Refuse(child->Name(), "", "parent '" + parentId + "' makes a cycle in the hierarchy");
         child->GetTransform().SetParent(&parent->GetTransform(), false);
     }
     if (!parentLinks.empty()) {
@@ -89,7 +96,7 @@ bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& ro
         const ClassInfo& cls = p.component->Class();
         reader.path.clear();
         if (!ReadFields(cls.fields, cls.self(*p.component), *p.fields, reader, cls.name))
-            return Fail(p.objectName, cls.name, reader.Error());
+            return Refuse(p.objectName, cls.name, reader.Error());
     }
     for (auto& t : built) roots.push_back(std::move(t));
     return true;
@@ -98,21 +105,21 @@ bool SceneBuilder::BuildObjects(const Data& objects, std::vector<ObjectTree>& ro
 bool SceneBuilder::CreateObject(const Data& entry, SceneObject* parent, ObjectTree& tree,
                                 std::vector<ObjectTree>& roots,
                                 std::vector<std::pair<SceneObject*, std::string>>& parentLinks) {
-    if (!entry.IsObject()) return Fail("-", "", "an object must be a JSON object");
+    if (!entry.IsObject()) return Refuse("-", "", "an object must be a JSON object");
     std::string name = "Object";
     if (const Data* n = entry.Find("name")) {
-        if (!n->IsString()) return Fail("-", "", "\"name\" must be a string");
+        if (!n->IsString()) return Refuse("-", "", "\"name\" must be a string");
         name = n->String();
     }
     for (const auto& [key, value] : entry.Members())
-        if (!Known(key, kObjectKeys)) return Fail(name, "", "unknown key '" + key + "'");
+        if (!Known(key, kObjectKeys)) return Refuse(name, "", "unknown key '" + key + "'");
 
     SceneObject& o = tree.objects.empty() && !parent ? tree.Add(name) : tree.Add(name, parent);
     BuildReader reader(m_ids, m_assets);
     auto readKey = [&](const char* key, auto& value) {
         if (const Data* d = entry.Find(key)) {
             reader.path = key;
-            if (!ReadData(*d, value, reader)) return Fail(name, "", reader.Error());
+            if (!ReadData(*d, value, reader)) return Refuse(name, "", reader.Error());
         }
         return true;
     };
@@ -126,12 +133,12 @@ bool SceneBuilder::CreateObject(const Data& entry, SceneObject* parent, ObjectTr
         !readKey("scale", scale) || !readKey("keepAcrossLoads", keep) || !readKey("parent", parentId))
         return false;
     if (layer < 0 || layer > 31)
-        return Fail(name, "", "field 'layer': " + std::to_string(layer) + " is outside 0..31");
+        return Refuse(name, "", "field 'layer': " + std::to_string(layer) + " is outside 0..31");
     if (!id.empty()) {
-        if (!m_ids.emplace(id, &o).second) return Fail(name, "", "duplicate id '" + id + "'");
+        if (!m_ids.emplace(id, &o).second) return Refuse(name, "", "duplicate id '" + id + "'");
     }
     if (!parentId.empty()) {
-        if (parent) return Fail(name, "", "a nested object cannot also name a \"parent\"");
+        if (parent) return Refuse(name, "", "a nested object cannot also name a \"parent\"");
         parentLinks.emplace_back(&o, parentId);
     }
     o.SetTag(tag);
@@ -143,27 +150,27 @@ bool SceneBuilder::CreateObject(const Data& entry, SceneObject* parent, ObjectTr
     o.GetTransform().SetLocalScale(scale);
 
     if (const Data* comps = entry.Find("components")) {
-        if (!comps->IsArray()) return Fail(name, "", "\"components\" must be an array");
+        if (!comps->IsArray()) return Refuse(name, "", "\"components\" must be an array");
         for (const Data& c : comps->Items()) {
             const Data* cls = c.IsObject() ? c.Find("class") : nullptr;
-            if (!cls || !cls->IsString()) return Fail(name, "", "a component needs a \"class\" name");
+            if (!cls || !cls->IsString()) return Refuse(name, "", "a component needs a \"class\" name");
             for (const auto& [key, value] : c.Members())
                 if (!Known(key, kComponentKeys))
-                    return Fail(name, cls->String(), "unknown key '" + key + "'");
+                    return Refuse(name, cls->String(), "unknown key '" + key + "'");
             const ClassInfo* info = ClassRegistry::Find(cls->String());
-            if (!info) return Fail(name, cls->String(), "unknown class '" + cls->String() + "'");
+            if (!info) return Refuse(name, cls->String(), "unknown class '" + cls->String() + "'");
             if (!info->create)
-                return Fail(name, cls->String(), "class '" + cls->String() + "' cannot be created");
+                return Refuse(name, cls->String(), "class '" + cls->String() + "' cannot be created");
             Component& comp = o.AddComponent(*info);
             if (const Data* en = c.Find("enabled")) {
-                if (!en->IsBool()) return Fail(name, cls->String(), "\"enabled\" must be true or false");
+                if (!en->IsBool()) return Refuse(name, cls->String(), "\"enabled\" must be true or false");
                 comp.SetEnabled(en->Bool());
             }
             if (const Data* fields = c.Find("fields")) m_pending.push_back({&comp, fields, name});
         }
     }
     if (const Data* children = entry.Find("children")) {
-        if (!children->IsArray()) return Fail(name, "", "\"children\" must be an array");
+        if (!children->IsArray()) return Refuse(name, "", "\"children\" must be an array");
         for (const Data& child : children->Items())
             if (!CreateObject(child, &o, tree, roots, parentLinks)) return false;
     }

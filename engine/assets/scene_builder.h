@@ -18,6 +18,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/data.h"
+#include "engine/core/result.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -27,9 +28,8 @@ public:
     // `assets` resolves asset names and "template:Name" references.
     SceneBuilder(std::string file, const AssetStore& assets) : m_file(std::move(file)), m_assets(assets) {}
 
-    // Builds the objects of a list into trees (one per root). False with Error() on bad data.
-    bool BuildObjects(const Data& objects, std::vector<ObjectTree>& roots);
-    const std::string& Error() const { return m_error; }
+    // Builds the objects of a list into trees (one per root), or the first error.
+    Result<std::vector<ObjectTree>> BuildObjects(const Data& objects);
 
 private:
     struct PendingFields {
@@ -37,10 +37,12 @@ private:
         const Data* fields;
         std::string objectName;
     };
+    bool BuildAll(const Data& objects, std::vector<ObjectTree>& roots);
     bool CreateObject(const Data& entry, SceneObject* parent, ObjectTree& tree,
                       std::vector<ObjectTree>& roots,
                       std::vector<std::pair<SceneObject*, std::string>>& parentLinks);
-    bool Fail(const std::string& object, const std::string& component, const std::string& message);
+    // Keeps the first error; always false.
+    bool Refuse(const std::string& object, const std::string& component, const std::string& message);
 
     std::string m_file;
     const AssetStore& m_assets;

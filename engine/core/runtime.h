@@ -139,6 +139,11 @@ public:
             ReportError(c, e);
         }
     }
+    // A guard for Listeners::InvokeGuarded: what a listener throws is
+    // reported against c, and the other listeners still run.
+    auto GuardFor(Component& c) {
+        return [this, &c](auto& call) { Guarded(c, call); };
+    }
     void ReportError(Component& c, const std::exception& e);
     void ComponentStartsRunning(Component& c);
     void ComponentStopsRunning(Component& c);

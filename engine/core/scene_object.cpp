@@ -5,6 +5,16 @@
 #include "engine/core/runtime.h"
 
 namespace engine {
+namespace {
+
+// One stack of child ids shared by every nested refresh (each uses its own
+// range of it), so that activation allocates nothing once it has warmed up.
+std::vector<ObjectId>& ActivationWalk() {
+    thread_local std::vector<ObjectId> walk;
+    return walk;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(std::string name) : m_name(std::move(name)) {
     auto t = std::unique_ptr<Component>(new Transform());
@@ -60,10 +70,18 @@ void SceneObject::RefreshActivation() {
     const bool want =
         m_runtime && !m_dead && m_activeSelf && (!parent || parent->GetObject().m_activeInHierarchy);
     if (want == m_activeInHierarchy) return;
+    // The steps may re-parent children, so the children that follow are the
+    // ones this object had before the first step. A child that left since
+    // refreshes against its new parent; one that arrived was refreshed by
+    // its re-parenting. Ids, not pointers, in case a child went for good.
+    std::vector<ObjectId>& walk = ActivationWalk();
+    const size_t begin = walk.size();
+    for (const Transform* c : m_transform->m_children) walk.push_back(c->GetObject().Id());
+    const size_t end = walk.size();
     RunActivation(want);
-    // Children follow; index walk because steps above may change the hierarchy.
-    for (size_t i = 0; i < m_transform->ChildCount(); ++i)
-        m_transform->Child(i).GetObject().RefreshActivation();
+    for (size_t i = begin; i < end; ++i)
+        if (auto* child = static_cast<SceneObject*>(Object::Resolve(walk[i]))) child->RefreshActivation();
+    walk.resize(begin);
 }
 
 void SceneObject::RunActivation(bool active) {

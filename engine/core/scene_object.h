@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
 
@@ -43,7 +44,10 @@ public:
 
     // Components in attachment order; index 0 is the transform.
     size_t ComponentCount() const { return m_components.size(); }
-    Component& ComponentAt(size_t i) const { return *m_components[i]; }
+    Component& ComponentAt(size_t i) const {
+        ENGINE_ASSERT(i < m_components.size(), "SceneObject::ComponentAt index out of range");
+        return *m_components[i];
+    }
 
     // Adds a component; on an object active in the hierarchy it is created and
     // enabled at once.

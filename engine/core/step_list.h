@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 class Component;
@@ -17,7 +19,10 @@ public:
     void Add(Component& c);
     void Remove(Component& c);
     size_t Size() const { return m_items.size(); }
-    Component* At(size_t i) const { return m_items[i]; }
+    Component* At(size_t i) const {
+        ENGINE_ASSERT(i < m_items.size(), "StepList::At index out of range");
+        return m_items[i];
+    }
     // Closes the holes left by removals.
     void Compact();
     void Reserve(size_t n) { m_items.reserve(n); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/assert.h"
 #include "engine/core/component.h"
 #include "engine/math/types.h"
 
@@ -66,7 +67,10 @@ public:
     // A parent that is this transform or below it is refused with an error line.
     void SetParent(Transform* parent, bool keepWorldPose = true);
     size_t ChildCount() const { return m_children.size(); }
-    Transform& Child(size_t i) const { return *m_children[i]; }
+    Transform& Child(size_t i) const {
+        ENGINE_ASSERT(i < m_children.size(), "Transform::Child index out of range");
+        return *m_children[i];
+    }
     // Direct child by name, or a path "a/b/c"; null when missing.
     Transform* Find(std::string_view nameOrPath) const;
     Transform& Root();

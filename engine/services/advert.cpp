@@ -5,21 +5,15 @@
 
 namespace engine {
 
-AdvertSettings AdvertSettings::Load(const Resources& resources, std::string* error) {
+Result<AdvertSettings> AdvertSettings::Load(const Resources& resources) {
+    Result<Data> r = resources.LoadJson("AdvertSettings");
+    if (!r) return std::move(r).TakeFailure();
+    const Data& d = r.Value();
+    if (!d.IsObject()) return Fail("resource \"AdvertSettings\" is not a record");
     AdvertSettings s;
-    const ResourceResult r = resources.LoadJson("AdvertSettings");
-    if (!r) {
-        if (error) *error = r.error;
-        return s;
-    }
-    if (!r.value.IsObject()) {
-        if (error) *error = "resource \"AdvertSettings\" is not a record";
-        return s;
-    }
-    s.applicationId = r.value.StringOr("applicationId", "");
-    s.advertUnitId = r.value.StringOr("advertUnitId", "");
-    s.loadSeconds = static_cast<float>(r.value.NumberOr("loadSeconds", s.loadSeconds));
-    if (error) error->clear();
+    s.applicationId = d.StringOr("applicationId", "");
+    s.advertUnitId = d.StringOr("advertUnitId", "");
+    s.loadSeconds = static_cast<float>(d.NumberOr("loadSeconds", s.loadSeconds));
     return s;
 }
 

@@ -10,13 +10,13 @@
 
 #include <string>
 
+#include "engine/core/result.h"
 #include "engine/core/service.h"
 
 namespace engine {
 
 class Runtime;
 class Resources;
-struct ResourceResult;
 
 struct AdvertSettings {
     std::string applicationId;
@@ -24,8 +24,8 @@ struct AdvertSettings {
     float loadSeconds = 1;  // unscaled seconds from start until the advert is ready
 
     // Reads {"applicationId": ..., "advertUnitId": ..., "loadSeconds": ...}
-    // from the resource "AdvertSettings"; on failure `error` names the problem.
-    static AdvertSettings Load(const Resources& resources, std::string* error = nullptr);
+    // from the resource "AdvertSettings"; missing members keep their defaults.
+    static Result<AdvertSettings> Load(const Resources& resources);
 };
 
 class AdvertService : public Service {

@@ -7,11 +7,7 @@ namespace engine {
 void Button::Click() {
     if (!interactable || !IsActiveAndEnabled()) return;
     onClick.Invoke(GetRuntime());
-    // By index: a listener may add listeners.
-    for (size_t i = 0; i < m_listeners.size(); ++i) {
-        auto listener = m_listeners[i];
-        GetRuntime().Guarded(*this, listener);
-    }
+    m_listeners.InvokeGuarded(GetRuntime().GuardFor(*this));
 }
 
 void Button::Describe(ClassBuilder<Button>& c) {

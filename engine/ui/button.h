@@ -1,12 +1,13 @@
 // Button: clicks when a press on it is released over it while it is
 // interactable (a release elsewhere cancels the click). A click invokes the
-// scene-bound onClick list, then the listeners added in code, in order.
+// scene-bound onClick list, then the listeners added in code, in order; a
+// listener that throws is reported and the others still run.
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listeners.h"
 #include "engine/ui/event_list.h"
 #include "engine/ui/pointer_event.h"
 
@@ -17,8 +18,12 @@ public:
     bool interactable = true;
     EventList onClick;
 
-    void AddListener(std::function<void()> listener) { m_listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { m_listeners.clear(); }
+    // A listener for every click; with an owner it ends when the owner is destroyed.
+    Connection AddListener(std::function<void()> listener) { return m_listeners.Add(std::move(listener)); }
+    Connection AddListener(const Object& owner, std::function<void()> listener) {
+        return m_listeners.Add(owner, std::move(listener));
+    }
+    void RemoveAllListeners() { m_listeners.Clear(); }
     // Clicks now, as a release over it would (does nothing unless interactable).
     void Click();
 
@@ -36,7 +41,7 @@ public:
     static void Describe(ClassBuilder<Button>& c);
 
 private:
-    std::vector<std::function<void()>> m_listeners;
+    Listeners<> m_listeners;
     bool m_pressed = false;
     bool m_hovered = false;
 };

@@ -26,11 +26,7 @@ void Slider::SetValue(float value) {
     SetValueQuietly(value);
     if (m_value == before) return;
     onValueChanged.Invoke(GetRuntime(), std::any(m_value));
-    for (size_t i = 0; i < m_listeners.size(); ++i) {
-        auto listener = m_listeners[i];
-        const float v = m_value;
-        GetRuntime().Guarded(*this, [&] { listener(v); });
-    }
+    m_listeners.InvokeGuarded(GetRuntime().GuardFor(*this), m_value);
 }
 
 float Slider::NormalizedValue() const {

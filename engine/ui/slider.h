@@ -6,9 +6,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listeners.h"
 #include "engine/core/ref.h"
 #include "engine/ui/event_list.h"
 #include "engine/ui/pointer_event.h"
@@ -36,8 +36,14 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float t);
 
-    void AddListener(std::function<void(float)> listener) { m_listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { m_listeners.clear(); }
+    // A listener for every change; with an owner it ends when the owner is destroyed.
+    Connection AddListener(std::function<void(float)> listener) {
+        return m_listeners.Add(std::move(listener));
+    }
+    Connection AddListener(const Object& owner, std::function<void(float)> listener) {
+        return m_listeners.Add(owner, std::move(listener));
+    }
+    void RemoveAllListeners() { m_listeners.Clear(); }
 
     void PointerDown(const PointerEvent& e) override { FollowPointer(e); }
     void Drag(const PointerEvent& e) override { FollowPointer(e); }
@@ -49,7 +55,7 @@ private:
     float Constrain(float v) const;
     void FollowPointer(const PointerEvent& e);
     void UpdateParts();
-    std::vector<std::function<void(float)>> m_listeners;
+    Listeners<float> m_listeners;
     float m_value = 0;
 };
 

@@ -18,10 +18,7 @@ void Toggle::SetIsOn(bool on) {
 void Toggle::Change(bool on) {
     m_isOn = on;
     onValueChanged.Invoke(GetRuntime(), std::any(on));
-    for (size_t i = 0; i < m_listeners.size(); ++i) {
-        auto listener = m_listeners[i];
-        GetRuntime().Guarded(*this, [&] { listener(on); });
-    }
+    m_listeners.InvokeGuarded(GetRuntime().GuardFor(*this), on);
 }
 
 void Toggle::PointerClick(const PointerEvent&) {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listeners.h"
 #include "engine/core/ref.h"
 #include "engine/ui/event_list.h"
 #include "engine/ui/pointer_event.h"
@@ -26,8 +26,14 @@ public:
     void SetIsOn(bool on);
     void SetIsOnQuietly(bool on) { m_isOn = on; }
 
-    void AddListener(std::function<void(bool)> listener) { m_listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { m_listeners.clear(); }
+    // A listener for every change; with an owner it ends when the owner is destroyed.
+    Connection AddListener(std::function<void(bool)> listener) {
+        return m_listeners.Add(std::move(listener));
+    }
+    Connection AddListener(const Object& owner, std::function<void(bool)> listener) {
+        return m_listeners.Add(owner, std::move(listener));
+    }
+    void RemoveAllListeners() { m_listeners.Clear(); }
 
     void PointerClick(const PointerEvent&) override;
     void Enabled() override;
@@ -38,7 +44,7 @@ public:
 private:
     friend class ToggleGroup;
     void Change(bool on);
-    std::vector<std::function<void(bool)>> m_listeners;
+    Listeners<bool> m_listeners;
     bool m_isOn = false;
 };
 

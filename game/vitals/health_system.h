@@ -3,29 +3,15 @@
 // not a component; whoever creates one shares it with its displays.
 #pragma once
 
-#include <functional>
-#include <vector>
+#include "engine/core/listeners.h"
 
 struct EmptyEventArgs {};
 
 class HealthSystem;
 
-// Subscribers of a HealthSystem's change, called in the order they were
-// added with the health system as sender.
-class HealthChangedEvent {
-public:
-    using Handler = std::function<void(HealthSystem& sender, const EmptyEventArgs& args)>;
-    using Token = int;
-
-    Token Subscribe(Handler handler);
-    void Unsubscribe(Token token);
-    bool HasSubscribers() const { return !m_handlers.empty(); }
-    void Raise(HealthSystem& sender) const;
-
-private:
-    std::vector<std::pair<Token, Handler>> m_handlers;
-    Token m_next = 1;
-};
+// Listeners of a HealthSystem's change, called in the order they were added
+// with the health system as sender.
+using HealthChangedEvent = engine::Listeners<HealthSystem&, const EmptyEventArgs&>;
 
 class HealthSystem {
 public:

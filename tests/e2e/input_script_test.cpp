@@ -23,9 +23,9 @@ TEST(InputScript, ParsesEveryVerbAndRefusesBrokenLines) {
 2.1 release
 9 quit
 )";
-    std::vector<app::ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(app::ParseInputScript(text, events, error)) << error;
+    const auto parsed = app::ParseInputScript(text);
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    const std::vector<app::ScriptEvent>& events = parsed.Value();
     ASSERT_EQ(events.size(), 11u);
     EXPECT_EQ(events[0].verb, app::ScriptEvent::Verb::Tap);
     EXPECT_EQ(events[4].verb, app::ScriptEvent::Verb::Drag);
@@ -33,8 +33,9 @@ TEST(InputScript, ParsesEveryVerbAndRefusesBrokenLines) {
     // Formatting and parsing again gives the same events.
     std::string again;
     for (const auto& e : events) again += app::FormatScriptEvent(e) + "\n";
-    std::vector<app::ScriptEvent> reparsed;
-    ASSERT_TRUE(app::ParseInputScript(again, reparsed, error)) << error;
+    const auto again_parsed = app::ParseInputScript(again);
+    ASSERT_TRUE(again_parsed.Ok()) << again_parsed.Error();
+    const std::vector<app::ScriptEvent>& reparsed = again_parsed.Value();
     ASSERT_EQ(reparsed.size(), events.size());
     for (size_t i = 0; i < events.size(); ++i)
         EXPECT_EQ(app::FormatScriptEvent(reparsed[i]), app::FormatScriptEvent(events[i]));
@@ -49,9 +50,51 @@ TEST(InputScript, ParsesEveryVerbAndRefusesBrokenLines) {
         {"1 drag 1 0 0 1 1 -2", "duration must not be negative"},
     };
     for (auto [line, message] : broken) {
-        std::vector<app::ScriptEvent> out;
-        EXPECT_FALSE(app::ParseInputScript(line, out, error)) << line;
-        EXPECT_NE(error.find(message), std::string::npos) << line << ": " << error;
+        const auto refused = app::ParseInputScript(line);
+        ASSERT_FALSE(refused.Ok()) << line;
+        EXPECT_NE(refused.Error().find(message), std::string::npos) << line << ": " << refused.Error();
+    }
+}
+
+// A script edited by hand need not be in time order: the player feeds by
+// time, and events of one time keep the order of their lines (a pointer
+// move before the press at the same moment).
+TEST(InputScript, EventsAreOrderedByTimeWhateverTheirOrderInTheFile) {
+    const auto parsed = app::ParseInputScript(R"(2 key-down Space
+0.5 touch-down 1 10 20
+1 pointer 300 200
+1 press
+0.25 pointer 5 5
+2.5 key-up Space
+1.5 release
+)");
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    std::vector<std::string> lines;
+    for (const auto& e : parsed.Value()) lines.push_back(app::FormatScriptEvent(e));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"0.25 pointer 5 5", "0.5 touch-down 1 10 20", "1 pointer 300 200",
+                                        "1 press", "1.5 release", "2 key-down Space", "2.5 key-up Space"}));
+
+    // Fed frame by frame, every event comes in its own frame, none held back
+    // by a later one written above it.
+    app::ScriptPlayer player(parsed.Value());
+    engine::Runtime rt;
+    rt.SetConsoleEcho(false);
+    auto& input = rt.AddService<engine::Input>(rt);
+    struct Moment {
+        double time;
+        bool pressed, space;
+    };
+    const Moment moments[] = {
+        {0.3, false, false}, {1.0, true, false}, {1.6, false, false}, {2.2, false, true}};
+    double now = 0;
+    for (const Moment& m : moments) {
+        for (; now <= m.time + 1e-9; now += 0.05) {
+            player.Feed(input, now);
+            rt.Step(0.05f);
+        }
+        EXPECT_EQ(input.PointerButtonHeld(0), m.pressed) << "at " << m.time;
+        EXPECT_EQ(input.KeyHeld("Space"), m.space) << "at " << m.time;
     }
 }
 
@@ -81,10 +124,9 @@ TEST(InputScript, ARecordedPlayReplaysToTheSameEnd) {
     const app::PlaySummary first = play(&pilot, nullptr, &recorded);
     ASSERT_TRUE(first.won);
 
-    std::vector<app::ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(app::ParseInputScript(recorded, events, error)) << error;
-    app::ScriptPlayer player(std::move(events));
+    auto events = app::ParseInputScript(recorded);
+    ASSERT_TRUE(events.Ok()) << events.Error();
+    app::ScriptPlayer player(std::move(events).Value());
     const app::PlaySummary second = play(nullptr, &player, nullptr);
     EXPECT_TRUE(second.won);
     EXPECT_EQ(second.kills, first.kills);

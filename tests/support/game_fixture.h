@@ -26,8 +26,8 @@ protected:
     GameTest()
         : physics(runtime.AddService<engine::PhysicsWorld>(runtime)),
           resources(runtime.AddService<engine::Resources>(SHOOTER_ASSETS_DIR, &runtime.GetLog())),
-          adverts(
-              runtime.AddService<engine::AdvertService>(runtime, engine::AdvertSettings::Load(resources))) {}
+          adverts(runtime.AddService<engine::AdvertService>(
+              runtime, engine::AdvertSettings::Load(resources).ValueOr({}))) {}
 
     // A static box whose top face is at y = 0.
     engine::SceneObject& MakeGround(float halfSize = 50) {

@@ -30,17 +30,18 @@ protected:
 
 TEST_F(ResourcesTest, LoadsAParsedTreeByName) {
     Resources res(root.string(), &runtime.GetLog());
-    const ResourceResult r = res.LoadJson("GameSettings");
-    ASSERT_TRUE(r.Ok()) << r.error;
-    EXPECT_EQ(r.value.NumberOr("difficulty", 0), 2);
-    EXPECT_EQ(r.value.StringOr("name", ""), "x");
-    EXPECT_TRUE(r.value.BoolOr("hud", false));
-    EXPECT_EQ(r.value.NumberOr("name", -1), -1) << "a member of another kind gives the fallback";
-    const engine::Data* list = r.value.Find("list");
+    const auto r = res.LoadJson("GameSettings");
+    ASSERT_TRUE(r.Ok()) << r.Error();
+    const engine::Data& d = r.Value();
+    EXPECT_EQ(d.NumberOr("difficulty", 0), 2);
+    EXPECT_EQ(d.StringOr("name", ""), "x");
+    EXPECT_TRUE(d.BoolOr("hud", false));
+    EXPECT_EQ(d.NumberOr("name", -1), -1) << "a member of another kind gives the fallback";
+    const engine::Data* list = d.Find("list");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Items().size(), 2u);
     EXPECT_EQ(list->Items()[1].String(), "a");
-    EXPECT_TRUE(res.LoadJson("sub/Deep").value.IsArray());
+    EXPECT_TRUE(res.LoadJson("sub/Deep").Value().IsArray());
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -63,10 +64,10 @@ TEST_F(ResourcesTest, MissingEscapingAndBrokenNamesGiveAClearError) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         log.Clear();
-        const ResourceResult r = res.LoadJson(k.name);
-        EXPECT_FALSE(r.Ok());
-        EXPECT_NE(r.error.find(k.expected), std::string::npos) << r.error;
-        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{r.error});
+        const auto r = res.LoadJson(k.name);
+        ASSERT_FALSE(r.Ok());
+        EXPECT_NE(r.Error().find(k.expected), std::string::npos) << r.Error();
+        EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{r.Error()});
     }
 }
 

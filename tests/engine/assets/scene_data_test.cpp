@@ -193,10 +193,10 @@ TEST_F(SceneDataTest, LoadDumpLoadGivesTheSameScene) {
     engine::Runtime second;
     second.SetConsoleEcho(false);
     ASSERT_EQ(db.Load(second), std::vector<std::string>{});
-    engine::Data reparsed;
-    std::string error;
-    ASSERT_TRUE(engine::ParseJson(engine::ToJsonText(first), reparsed, error)) << error;
-    ASSERT_TRUE(engine::AssetDatabase::BuildScene(second, reparsed, "dump", error)) << error;
+    const engine::Result<engine::Data> reparsed = engine::ParseJson(engine::ToJsonText(first));
+    ASSERT_TRUE(reparsed.Ok()) << reparsed.Error();
+    const engine::Result<> built = engine::AssetDatabase::BuildScene(second, reparsed.Value(), "dump");
+    ASSERT_TRUE(built.Ok()) << built.Error();
     const engine::Data again = engine::AssetDatabase::DumpScene(second);
     EXPECT_EQ(engine::ToJsonText(first), engine::ToJsonText(again));
     EXPECT_NE(engine::ToJsonText(first).find("\"mode\": \"Standart\""), std::string::npos);
@@ -250,6 +250,12 @@ const BrokenCase kBroken[] = {
      R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"mode": "Fly"}}]}]})",
      {"field 'mode'", "'Fly'"}},
     {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}},
+    {"unknown object key",
+     R"({"objects": [{"name": "A", "colour": "red"}]})",
+     {"object 'A'", "unknown key 'colour'"}},
+    {"unknown component key",
+     R"({"objects": [{"name": "A", "components": [{"class": "Health", "feilds": {"hp": 1}}]}]})",
+     {"object 'A'", "component 'Health'", "unknown key 'feilds'"}},
 };
 
 TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
@@ -258,11 +264,11 @@ TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
     engine::AssetDatabase db(p.Path());
     ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
     for (const BrokenCase& c : kBroken) {
-        engine::Data d;
-        std::string error;
-        bool ok = engine::ParseJson(c.scene, d, error);
-        if (ok) ok = engine::AssetDatabase::BuildScene(runtime, d, "broken.json", error);
-        EXPECT_FALSE(ok) << c.what;
+        const engine::Result<engine::Data> d = engine::ParseJson(c.scene);
+        const engine::Result<> built =
+            d ? engine::AssetDatabase::BuildScene(runtime, d.Value(), "broken.json") : engine::Result<>();
+        EXPECT_FALSE(d && built) << c.what;
+        const std::string error = !d ? d.Error() : !built ? built.Error() : "";
         for (const char* part : c.messageParts)
             EXPECT_NE(error.find(part), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(runtime.Objects().size(), 0u) << c.what;  // nothing half-loaded

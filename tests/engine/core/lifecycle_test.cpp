@@ -65,6 +65,43 @@ TEST_F(LifecycleTest, DeactivationAndReactivationOfAHierarchy) {
     EXPECT_EQ(Take(), (Journal{"p:enabled", "c:enabled"}));  // created and started only once in a life
 }
 
+// Moves its object under `destination` from its enable or disable step.
+struct Leaver : engine::Component {
+    engine::Transform* destination = nullptr;
+    bool onEnable = false;
+    void Enabled() override {
+        if (onEnable) GetTransform().SetParent(destination);
+    }
+    void Disabled() override {
+        if (!onEnable) GetTransform().SetParent(destination);
+    }
+};
+
+TEST_F(LifecycleTest, AChildThatLeavesInItsStepDoesNotMakeItsSiblingMissTheChange) {
+    for (const bool activating : {true, false}) {
+        SCOPED_TRACE(activating ? "activation" : "deactivation");
+        auto& elsewhere = Create("elsewhere");
+        auto& parent = Create("p");
+        auto& leaving = Create("leaving", &parent.GetTransform());
+        auto& staying = Create("staying", &parent.GetTransform());
+        auto& leaver = leaving.AddComponent<Leaver>();
+        leaver.destination = &elsewhere.GetTransform();
+        leaver.onEnable = activating;
+        Add(staying, "s");
+        if (activating) parent.SetActive(false);
+        Take();
+
+        parent.SetActive(activating);
+        EXPECT_EQ(leaving.GetTransform().Parent(), &elsewhere.GetTransform());
+        EXPECT_EQ(staying.ActiveInHierarchy(), activating);
+        EXPECT_EQ(Take(), Journal{activating ? "s:enabled" : "s:disabled"});
+        runtime.Destroy(parent);
+        runtime.Destroy(elsewhere);
+        Step();
+        Take();
+    }
+}
+
 TEST_F(LifecycleTest, ObjectCreatedInactiveIsCreatedOnlyWhenFirstActivated) {
     auto& parent = Create("p");
     parent.SetActive(false);
@@ -131,6 +168,33 @@ TEST_F(LifecycleTest, ReferencesTurnEmptyAtTheEndOfTheFrameNotBefore) {
     EXPECT_TRUE(objectRef == nullptr);
     EXPECT_TRUE(objectRef == engine::Ref<SceneObject>());
     EXPECT_THROW(objectRef->Name(), engine::MissingReference);
+}
+
+TEST_F(LifecycleTest, AReferenceStaysEmptyWhenANewObjectTakesTheDestroyedOnesSlot) {
+    auto& first = Create("first");
+    auto& r = Add(first, "r");
+    const engine::Ref<SceneObject> objectRef(first);
+    const engine::Ref<Recorder> componentRef(r);
+    runtime.Destroy(first);
+    Step();
+    // Freed slots are reused first; make objects until both slots are taken again.
+    bool objectSlotTaken = false, componentSlotTaken = false;
+    for (int i = 0; i < 8 && !(objectSlotTaken && componentSlotTaken); ++i) {
+        auto& o = Create("new " + std::to_string(i));
+        Add(o, "n");
+        for (size_t c = 0; c < o.ComponentCount(); ++c) {
+            const uint32_t slot = o.ComponentAt(c).Id().index;
+            objectSlotTaken |= slot == objectRef.Id().index;
+            componentSlotTaken |= slot == componentRef.Id().index;
+        }
+        objectSlotTaken |= o.Id().index == objectRef.Id().index;
+        componentSlotTaken |= o.Id().index == componentRef.Id().index;
+    }
+    ASSERT_TRUE(objectSlotTaken && componentSlotTaken) << "the test needs the slots reused";
+    EXPECT_EQ(objectRef.Get(), nullptr);
+    EXPECT_EQ(componentRef.Get(), nullptr);
+    EXPECT_FALSE(objectRef);
+    EXPECT_THROW((void)componentRef->label, engine::MissingReference);
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {

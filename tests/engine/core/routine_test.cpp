@@ -56,6 +56,18 @@ struct Waiter : engine::Component {
     }
 };
 
+// Starts its waits from inside its own frame step, once.
+struct FrameStarter : engine::Component {
+    Waiter* waiter = nullptr;
+    uint64_t startedFrame = 0;
+    void Frame() override {
+        if (startedFrame) return;
+        startedFrame = GetRuntime().GetTime().frameCount;
+        waiter->StartRoutine("Ticker");
+        waiter->StartRoutine(waiter->WaitThenMark(0));
+    }
+};
+
 class RoutineTest : public testing_support::RuntimeTest {
 protected:
     Waiter& waiter = Create("w").AddComponent<Waiter>();
@@ -98,6 +110,19 @@ TEST_F(RoutineTest, ZeroWaitAndNextFrameResumeInTheNextFrameNotTheSame) {
     Step();
     EXPECT_EQ(Count("tick"), 2);
     EXPECT_EQ(Count("end"), 1);
+}
+
+TEST_F(RoutineTest, WaitsBegunInAFrameStepDoNotResumeInThatFramesRoutinePhase) {
+    auto& starter = Create("s").AddComponent<FrameStarter>();
+    starter.waiter = &waiter;
+    Step();
+    ASSERT_EQ(starter.startedFrame, 1u);
+    EXPECT_EQ(Count("tick"), 1);
+    EXPECT_EQ(Count("end"), 0);
+    Step();
+    EXPECT_EQ(Count("tick"), 2);
+    EXPECT_EQ(Count("end"), 1);
+    EXPECT_EQ(waiter.resumedFrame, 2u);
 }
 
 TEST_F(RoutineTest, StopByNameEndsOnlyTheNamedRoutine) {

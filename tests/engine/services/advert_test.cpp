@@ -54,17 +54,19 @@ TEST_F(AdvertTest, SettingsComeFromTheResourceAndWithoutIdsNothingLoads) {
     std::ofstream(root / "resources" / "AdvertSettings.json")
         << R"({"applicationId": "a-1", "advertUnitId": "u-2", "loadSeconds": 0.5})";
     Resources res(root.string());
-    std::string error = "unset";
-    const AdvertSettings s = AdvertSettings::Load(res, &error);
+    const auto loaded = AdvertSettings::Load(res);
     std::filesystem::remove_all(root);
-    EXPECT_EQ(error, "");
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const AdvertSettings& s = loaded.Value();
     EXPECT_EQ(s.applicationId, "a-1");
     EXPECT_EQ(s.advertUnitId, "u-2");
     EXPECT_FLOAT_EQ(s.loadSeconds, 0.5f);
 
-    const AdvertSettings missing = AdvertSettings::Load(res, &error);
-    EXPECT_NE(error.find("resource \"AdvertSettings\" not found"), std::string::npos) << error;
-    auto& ads = runtime.AddService<AdvertService>(runtime, missing);
+    const auto missing = AdvertSettings::Load(res);
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_NE(missing.Error().find("resource \"AdvertSettings\" not found"), std::string::npos)
+        << missing.Error();
+    auto& ads = runtime.AddService<AdvertService>(runtime, missing.ValueOr({}));
     EXPECT_EQ(log.CountContaining("no application or advert-unit identifier"), 1);
     Simulate(5);
     ads.Show();

@@ -92,6 +92,39 @@ TEST_F(ControlsTest, ClickRunsSceneBoundListThenCodeListenersAndSkipsBadEntries)
     EXPECT_EQ(log.CountContaining("bad bump"), 1);
 }
 
+TEST_F(ControlsTest, CodeListenersEndWhenRemovedOrWithTheirOwner) {
+    auto& button = Control<Button>("button", {0, 0}, {100, 100});
+    auto& toggle = Control<engine::Toggle>("toggle", {200, 0}, {50, 50});
+    auto& slider = Control<engine::Slider>("slider", {300, 0}, {100, 20});
+    auto& owner = Create("menu").AddComponent<Counter>();
+    std::vector<std::string> calls;
+    button.AddListener(owner, [&] { calls.push_back("click, owned"); });
+    engine::Connection click = button.AddListener([&] { calls.push_back("click"); });
+    toggle.AddListener(owner.GetObject(), [&](bool on) { calls.push_back(on ? "on, owned" : "off, owned"); });
+    engine::Connection toggled =
+        toggle.AddListener([](bool) { throw std::runtime_error("bad toggle listener"); });
+    toggle.AddListener([&](bool) { calls.push_back("toggle after the throw"); });
+    slider.AddListener(owner, [&](float v) { calls.push_back(v == 0.5f ? "slid to 0.5, owned" : "slid"); });
+    auto act = [&](bool on, float value) {
+        button.Click();
+        toggle.SetIsOn(on);
+        slider.SetValue(value);
+    };
+    act(true, 0.5f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"click, owned", "click", "on, owned", "toggle after the throw",
+                                               "slid to 0.5, owned"}));
+    EXPECT_EQ(log.CountContaining("bad toggle listener"), 1);
+
+    calls.clear();
+    click.Disconnect();
+    toggled.Disconnect();
+    runtime.Destroy(owner.GetObject());  // the component goes with it
+    Step();
+    act(false, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"toggle after the throw"}));
+    EXPECT_EQ(log.CountContaining("bad toggle listener"), 1);
+}
+
 TEST_F(ControlsTest, PointerTriggerForwardsPressAndRelease) {
     auto& trigger = Control<engine::PointerTrigger>("jump", {0, 0}, {100, 100});
     auto& counter = Create("controls").AddComponent<Counter>();

@@ -8,7 +8,7 @@ namespace {
 TEST(HealthSystemTest, DamageClampsAtZeroAndRaisesTheEventEveryTime) {
     HealthSystem health(100);
     std::vector<HealthSystem*> senders;
-    health.OnhealthChaned.Subscribe(
+    health.OnhealthChaned.Add(
         [&](HealthSystem& sender, const EmptyEventArgs&) { senders.push_back(&sender); });
     struct Case {
         int amount, health;
@@ -29,11 +29,10 @@ TEST(HealthSystemTest, DamageClampsAtZeroAndRaisesTheEventEveryTime) {
 TEST(HealthSystemTest, UnsubscribedHandlersAreNotCalled) {
     HealthSystem health(10);
     int first = 0, second = 0;
-    const auto token =
-        health.OnhealthChaned.Subscribe([&](HealthSystem&, const EmptyEventArgs&) { ++first; });
-    health.OnhealthChaned.Subscribe([&](HealthSystem&, const EmptyEventArgs&) { ++second; });
+    auto connection = health.OnhealthChaned.Add([&](HealthSystem&, const EmptyEventArgs&) { ++first; });
+    health.OnhealthChaned.Add([&](HealthSystem&, const EmptyEventArgs&) { ++second; });
     health.Damage(1);
-    health.OnhealthChaned.Unsubscribe(token);
+    connection.Disconnect();
     health.Damage(1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
