@@ -322,7 +322,9 @@ def level():
         panel("WinPanel", "YOU WIN", [
             button("WinMenu", "MENU", CENTRE, (0, -60), (200, 60), [("LevelMenu", "EnableWindow", "Menu")])]),
     ])
-    world.append(ui)
+    # The controls go before the player: their per-frame steps then run first,
+    # so the turn reads this frame's drag on the touch field, not the last one.
+    world.insert(world.index(player), ui)
     world.append(obj("LevelMenu", comps=[comp("EnableWindow", Warning="WarningPanel"), comp("Exit")]))
     world.append(obj("StanceControl", comps=[comp("UpDown", cam="PlayerBody")]))
     world.append(obj("SavedLayout", comps=[comp("MyPosition", Beg="BagButton", Fire="FireButton", Down="DownButton",

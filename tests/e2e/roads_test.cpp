@@ -4,6 +4,8 @@
 // win panel; and a control layout saved in the menu moving the level's controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/play/reporter.h"
 #include "app/play/session.h"
 #include "engine/input/input.h"
@@ -81,6 +83,22 @@ TEST_F(RoadTest, AThumbOnTheJoystickWalksThePlayer) {
     input->TouchUp(0);
     Simulate(1.0f);
     EXPECT_NEAR(Player().GetTransform().Position().z, end.z + 0.0f, 1.0f);  // stops once released
+}
+
+TEST_F(RoadTest, ATenPixelDragOnTheTouchFieldTurnsThePlayerInThatFrame) {
+    Start(1);
+    auto yaw = [&] { return Player().GetTransform().EulerAngles().y; };
+    auto turned = [](float from, float to) { return std::remainder(to - from, 360.0f); };
+    const Vec2 at = CentreOf("TouchField");
+    input->TouchDown(0, at);
+    Step();
+    const float before = yaw();
+    input->TouchMove(0, at + Vec2(10, 0));
+    Step();
+    EXPECT_NEAR(turned(before, yaw()), 10, 0.01f);
+    Step();  // held still: no more turn
+    EXPECT_NEAR(turned(before, yaw()), 10, 0.01f);
+    input->TouchUp(0);
 }
 
 TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {
