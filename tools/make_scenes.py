@@ -149,7 +149,7 @@ def zombie(id_, group, place1, place2, *, master=False, pos=(0, 0, 0), template=
                      GameOver="GameOverPanel") if master else \
         comp("FollowPlayer", Progress_bar="HealthBar", SpawnPlace=place1, SpawnPlace2=place2, Parent=group,
              Zombie=template or id_, anim=ref(id_, "Animator"), player="Player", Particle="HurtEffect",
-             playerdamage="HurtSound", smoothrortate=2, GameOver="GameOverPanel")
+             playerdamage="HurtSound", smoothrortate=2, GameOver="GameOverPanel", adverts="Adverts")
     return obj(id_, "MasterZombie" if master else "Zombie", pos=pos, tag="Master_Enemy" if master else "Enemy",
                layer=ENEMY_LAYER,
                comps=[comp("SphereCollider", isTrigger=True, radius=0.8, center=[0, 0.9, 0]),
@@ -266,7 +266,9 @@ def level():
     world.append(obj("Objective", comps=[
         comp("Blast", ForBomb="BombPickup", Explosion="Explosion", bombsign="BombSign", Warning="WarningPanel",
              BombClone="BombClone", Spwanpoint="SpawnPoint", Spwanmachine="SpawnMachine", parent="BombButton",
-             WinScreen="WinPanel")]))
+             WinScreen="WinPanel", adverts="Adverts")]))
+    # The full-screen advert that game over and the win show.
+    world.append(obj("Adverts", comps=[comp("FullScreenAdvert")]))
     world.append(obj("BombHint", pos=(0, 3, 0), active=False, scale=(0.3, 3, 0.3), comps=visual("Cylinder", "BombMetal")))
     world.append(obj("BombTimer", comps=[comp("TimerForActiveBomb", Bomb="BombHint")]))
     world.append(obj("BoxSpot", pos=(-20, 0.5, -40)))
