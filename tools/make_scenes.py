@@ -199,6 +199,12 @@ def level():
                    comp("ThirdPersonCameraController", target="Head", Player="Player", touch="TouchField"),
                    comp("CameraSeethroughwall")]),
         obj("GunCamera", pos=(0.3, 1.5, 0.3), comps=[comp("Camera", enabled=False, fieldOfView=40)]),
+        # The touch pad reads every finger, the joystick's too, and sets its
+        # camera's whole rotation: it aims a look camera of its own, so that the
+        # view (turned by the look-at) and the gun camera (turned by the touch
+        # field) stay as the other controls leave them.
+        obj("PadCamera", pos=(0, 1.6, 0), comps=[comp("Camera", enabled=False, fieldOfView=60),
+                                                  comp("TochPad", cam="PadCamera")]),
         obj("WeaponHolder", pos=(0.35, 1.2, 0.4), comps=[comp("Switching_Gun", slot=ref("Player", "Inventory"))],
             children=[obj(f"Weapon{i}", n, active=(i == 0), scale=(0.1, 0.1, 0.6), comps=visual("Cube", "Machine"))
                       for i, n in enumerate(["Rifle", "Pistol", "Grenade", "Knife"])]),
