@@ -149,7 +149,7 @@ def zombie(id_, group, place1, place2, *, master=False, pos=(0, 0, 0), template=
                      GameOver="GameOverPanel") if master else \
         comp("FollowPlayer", Progress_bar="HealthBar", SpawnPlace=place1, SpawnPlace2=place2, Parent=group,
              Zombie=template or id_, anim=ref(id_, "Animator"), player="Player", Particle="HurtEffect",
-             playerdamage="HurtSound", smoothrortate=2, GameOver="GameOverPanel")
+             playerdamage="HurtSound", smoothrortate=2, GameOver="GameOverPanel", adverts="Adverts")
     return obj(id_, "MasterZombie" if master else "Zombie", pos=pos, tag="Master_Enemy" if master else "Enemy",
                layer=ENEMY_LAYER,
                comps=[comp("SphereCollider", isTrigger=True, radius=0.8, center=[0, 0.9, 0]),
@@ -199,6 +199,12 @@ def level():
                    comp("ThirdPersonCameraController", target="Head", Player="Player", touch="TouchField"),
                    comp("CameraSeethroughwall")]),
         obj("GunCamera", pos=(0.3, 1.5, 0.3), comps=[comp("Camera", enabled=False, fieldOfView=40)]),
+        # The touch pad reads every finger, the joystick's too, and sets its
+        # camera's whole rotation: it aims a look camera of its own, so that the
+        # view (turned by the look-at) and the gun camera (turned by the touch
+        # field) stay as the other controls leave them.
+        obj("PadCamera", pos=(0, 1.6, 0), comps=[comp("Camera", enabled=False, fieldOfView=60),
+                                                  comp("TochPad", cam="PadCamera")]),
         obj("WeaponHolder", pos=(0.35, 1.2, 0.4), comps=[comp("Switching_Gun", slot=ref("Player", "Inventory"))],
             children=[obj(f"Weapon{i}", n, active=(i == 0), scale=(0.1, 0.1, 0.6), comps=visual("Cube", "Machine"))
                       for i, n in enumerate(["Rifle", "Pistol", "Grenade", "Knife"])]),
@@ -266,7 +272,9 @@ def level():
     world.append(obj("Objective", comps=[
         comp("Blast", ForBomb="BombPickup", Explosion="Explosion", bombsign="BombSign", Warning="WarningPanel",
              BombClone="BombClone", Spwanpoint="SpawnPoint", Spwanmachine="SpawnMachine", parent="BombButton",
-             WinScreen="WinPanel")]))
+             WinScreen="WinPanel", adverts="Adverts")]))
+    # The full-screen advert that game over and the win show.
+    world.append(obj("Adverts", comps=[comp("FullScreenAdvert")]))
     world.append(obj("BombHint", pos=(0, 3, 0), active=False, scale=(0.3, 3, 0.3), comps=visual("Cylinder", "BombMetal")))
     world.append(obj("BombTimer", comps=[comp("TimerForActiveBomb", Bomb="BombHint")]))
     world.append(obj("BoxSpot", pos=(-20, 0.5, -40)))
@@ -322,7 +330,9 @@ def level():
         panel("WinPanel", "YOU WIN", [
             button("WinMenu", "MENU", CENTRE, (0, -60), (200, 60), [("LevelMenu", "EnableWindow", "Menu")])]),
     ])
-    world.append(ui)
+    # The controls go before the player: their per-frame steps then run first,
+    # so the turn reads this frame's drag on the touch field, not the last one.
+    world.insert(world.index(player), ui)
     world.append(obj("LevelMenu", comps=[comp("EnableWindow", Warning="WarningPanel"), comp("Exit")]))
     world.append(obj("StanceControl", comps=[comp("UpDown", cam="PlayerBody")]))
     world.append(obj("SavedLayout", comps=[comp("MyPosition", Beg="BagButton", Fire="FireButton", Down="DownButton",

@@ -2,7 +2,6 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
-#include "engine/services/advert.h"
 #include "game/enemies/chase.h"
 
 ENGINE_REGISTER_CLASS(FollowPlayer);
@@ -26,6 +25,7 @@ void FollowPlayer::Describe(engine::ClassBuilder<FollowPlayer>& c) {
     c.Field("playerdamage", &FollowPlayer::playerdamage);
     c.Field("smoothrortate", &FollowPlayer::smoothrortate);
     c.Field("GameOver", &FollowPlayer::GameOver);
+    c.Field("adverts", &FollowPlayer::adverts);
     c.Operation("ZombieSpawn", &FollowPlayer::ZombieSpawn);
 }
 
@@ -66,7 +66,7 @@ void FollowPlayer::TriggerStay(engine::Collider& other) {
         Particle->particleSize = 0;
         playerdamage->Stop();
         GameOver->SetActive(true);
-        GetRuntime().GetService<engine::AdvertService>().Show();
+        engine::ShowFullScreenAdvert(GetRuntime(), adverts);
     }
 }
 

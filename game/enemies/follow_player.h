@@ -10,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene_object.h"
+#include "engine/services/full_screen_advert.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_particle_player.h"
 
@@ -28,6 +29,7 @@ public:
     engine::Ref<engine::AudioSource> playerdamage;
     float smoothrortate = 0;
     engine::Ref<engine::SceneObject> GameOver;
+    engine::Ref<engine::FullScreenAdvert> adverts;  // empty: the shared advert
 
     void Started() override;
     void Frame() override;

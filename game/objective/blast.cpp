@@ -1,7 +1,6 @@
 #include "game/objective/blast.h"
 
 #include "engine/core/runtime.h"
-#include "engine/services/advert.h"
 #include "game/objective/gun_rotate.h"
 
 ENGINE_REGISTER_CLASS(Blast);
@@ -16,6 +15,7 @@ void Blast::Describe(engine::ClassBuilder<Blast>& c) {
     c.Field("Spwanmachine", &Blast::Spwanmachine);
     c.Field("parent", &Blast::parent);
     c.Field("WinScreen", &Blast::WinScreen);
+    c.Field("adverts", &Blast::adverts);
     c.Operation("BombIconDetect", &Blast::BombIconDetect);
     c.RoutineEntry("NewRelese", &Blast::NewRelese);
 }
@@ -38,5 +38,5 @@ void Blast::BombIconDetect() {
 engine::Routine Blast::NewRelese() {
     co_await engine::WaitSeconds{4};
     WinScreen->SetActive(true);
-    GetRuntime().GetService<engine::AdvertService>().Show();
+    engine::ShowFullScreenAdvert(GetRuntime(), adverts);
 }

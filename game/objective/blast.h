@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/scene_object.h"
+#include "engine/services/full_screen_advert.h"
 
 class GunRotate;
 
@@ -20,6 +21,7 @@ public:
     engine::Ref<engine::SceneObject> Spwanmachine;
     engine::Ref<engine::SceneObject> parent;  // hidden when the bomb is missing
     engine::Ref<engine::SceneObject> WinScreen;
+    engine::Ref<engine::FullScreenAdvert> adverts;  // empty: the shared advert
 
     // Bound to the bomb button.
     void BombIconDetect();

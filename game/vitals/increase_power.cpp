@@ -13,6 +13,10 @@ void IncreasePower::ReadBar() {
     if (FollowPlayer* zombie = followPlayer.Get()) m_bar = zombie->Progress_bar;
 }
 
+void IncreasePower::Created() {
+    ReadBar();
+}
+
 void IncreasePower::Started() {
     ReadBar();
 }

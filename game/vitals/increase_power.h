@@ -12,6 +12,7 @@ class IncreasePower : public engine::Component {
 public:
     engine::Ref<FollowPlayer> followPlayer;  // only its health bar is used
 
+    void Created() override;
     void Started() override;
     void TriggerEnter(engine::Collider& other) override;
 
@@ -19,7 +20,11 @@ public:
 
 private:
     // The bar as last read through followPlayer, so that the pick-up keeps
-    // working after that zombie has been shot and destroyed.
+    // working after that zombie has been shot and destroyed. It is read at
+    // every chance: on creation (before anything of a loaded scene has run,
+    // and also for a switched-off pick-up, which still takes entries), before
+    // the first frame (for links set in code after the component was added)
+    // and on every entry.
     engine::Ref<engine::Image> m_bar;
     void ReadBar();
 };

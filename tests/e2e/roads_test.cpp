@@ -4,14 +4,18 @@
 // win panel; and a control layout saved in the menu moving the level's controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/play/reporter.h"
 #include "app/play/session.h"
 #include "engine/input/input.h"
 #include "engine/services/advert.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/gun/shooting_script.h"
 #include "game/gun/target_damage.h"
 #include "game/objective/gun_rotate.h"
+#include "game/player/toch_pad.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -81,6 +85,57 @@ TEST_F(RoadTest, AThumbOnTheJoystickWalksThePlayer) {
     input->TouchUp(0);
     Simulate(1.0f);
     EXPECT_NEAR(Player().GetTransform().Position().z, end.z + 0.0f, 1.0f);  // stops once released
+}
+
+TEST_F(RoadTest, ATenPixelDragOnTheTouchFieldTurnsThePlayerInThatFrame) {
+    Start(1);
+    auto yaw = [&] { return Player().GetTransform().EulerAngles().y; };
+    auto turned = [](float from, float to) { return std::remainder(to - from, 360.0f); };
+    const Vec2 at = CentreOf("TouchField");
+    input->TouchDown(0, at);
+    Step();
+    const float before = yaw();
+    input->TouchMove(0, at + Vec2(10, 0));
+    Step();
+    EXPECT_NEAR(turned(before, yaw()), 10, 0.01f);
+    Step();  // held still: no more turn
+    EXPECT_NEAR(turned(before, yaw()), 10, 0.01f);
+    input->TouchUp(0);
+}
+
+TEST_F(RoadTest, TheTouchPadAimsACameraOfItsOwnBesideTheViewAndTheAim) {
+    Start(1);
+    auto* pad = rt->FindComponent<TochPad>();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->cam);
+    const engine::Transform& padCam = pad->cam->GetTransform();
+    const engine::Transform& view = Find("Main Camera").GetTransform();
+    const engine::Transform& gun = rt->FindComponent<Shooting_Script>()->gun->GetTransform();
+    ASSERT_NE(&padCam, &view);
+    ASSERT_NE(&padCam, &gun);
+
+    // A finger on the touch field, dragged right a pixel a frame: the pad
+    // keeps turning its camera right, by its offset from where it went down.
+    const Vec2 at = CentreOf("TouchField");
+    const float padYaw = padCam.EulerAngles().y;
+    input->TouchDown(1, at);
+    Step();
+    for (int i = 1; i <= 30; ++i) {
+        input->TouchMove(1, at + Vec2(static_cast<float>(i), 0));
+        Step();
+    }
+    const Vec3 e = padCam.EulerAngles();
+    EXPECT_GT(std::remainder(e.y - padYaw, 360.0f), 1.0f);
+    EXPECT_NEAR(std::remainder(e.x, 360.0f), 0, 1e-3f);
+    EXPECT_NEAR(std::remainder(e.z, 360.0f), 0, 1e-3f);
+
+    // The view still looks at the player's head, and the gun still points
+    // where the player faces.
+    const Vec3 toHead = glm::normalize(Find("Head").GetTransform().Position() - view.Position());
+    EXPECT_GT(glm::dot(view.Forward(), toHead), 0.9999f);
+    const Vec3 facing = Player().GetTransform().Forward();
+    EXPECT_GT(glm::dot(gun.Forward(), facing), 0.9999f);
+    input->TouchUp(1);
 }
 
 TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {

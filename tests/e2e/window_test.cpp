@@ -1,6 +1,7 @@
 // The executable in its window, under a virtual X server: what it draws
 // (read back from its screenshot) and what a click through SDL's event
-// queue does. Skipped where xvfb-run is not installed.
+// queue does. Skipped where xvfb-run is not installed or the executable was
+// built without its window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +74,18 @@ struct RunResult {
     std::string output;
 };
 
+// Runs a shell command, its standard error joined to its output.
+RunResult Capture(const std::string& command) {
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,9 +96,13 @@ protected:
                         ? fs::path(given)
                         : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "shooter";
         ASSERT_TRUE(fs::exists(m_shooter)) << m_shooter;
-        const RunResult probe = Run("--has-window");
-        if (probe.output.find("built without a window") != std::string::npos)
+        // Only the window's build knows its options: asked here, without a
+        // display, so that a missing window is told apart from one that fails.
+        const RunResult help = Capture("'" + m_shooter.string() + "' --help");
+        ASSERT_EQ(help.exitCode, 0) << help.output;
+        if (help.output.find("--screenshot") == std::string::npos)
             GTEST_SKIP() << "the executable was built without its window";
+        const RunResult probe = Run("--has-window");
         ASSERT_EQ(probe.exitCode, 0) << "no window opens under xvfb-run: " << probe.output;
         m_png = (fs::temp_directory_path() /
                  ("window_test_" + std::to_string(getpid()) + "_" +
@@ -126,15 +143,8 @@ protected:
                                     " -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
                                     asanOptions + "' '" + m_shooter.string() + "' " + args + " --assets '" +
                                     assets + "' --size " + std::to_string(kWidth) + "x" +
-                                    std::to_string(kHeight) + " 2>&1";
-        RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        std::array<char, 512> buffer;
-        while (fgets(buffer.data(), buffer.size(), pipe)) result.output += buffer.data();
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+                                    std::to_string(kHeight);
+        return Capture(command);
     }
 
     fs::path m_shooter;

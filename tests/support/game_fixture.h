@@ -15,11 +15,19 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
 #include "engine/services/advert.h"
+#include "engine/services/full_screen_advert.h"
 #include "support/ui_fixture.h"
 
 namespace testing_support {
 
 inline constexpr int kPlayerLayer = 9;
+
+// An advert of the scene's own behind a behaviour's advert link: it only counts.
+class CountingAdvert : public engine::FullScreenAdvert {
+public:
+    void Show() override { ++shows; }
+    int shows = 0;
+};
 
 class GameTest : public UiTest {
 protected:

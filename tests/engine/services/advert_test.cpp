@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/assets/resources.h"
+#include "engine/services/full_screen_advert.h"
 #include "support/fixture.h"
 
 namespace {
@@ -72,6 +73,35 @@ TEST_F(AdvertTest, SettingsComeFromTheResourceAndWithoutIdsNothingLoads) {
     ads.Show();
     EXPECT_FALSE(ads.IsShowing());
     EXPECT_EQ(log.Count("Full screen ad not loaded"), 1);
+}
+
+// An advert of a scene's own behind the link: it only counts.
+class CountingAdvert : public FullScreenAdvert {
+public:
+    void Show() override { ++shows; }
+    int shows = 0;
+};
+
+TEST_F(AdvertTest, ALinkShowsThroughItsAdvertAndNoLinkThroughTheSharedOne) {
+    auto& ads = runtime.AddService<AdvertService>(runtime, Settings(0));
+    Step();
+    ASSERT_TRUE(ads.IsLoaded());
+    auto& own = Create("OwnAdvert").AddComponent<CountingAdvert>();
+    ShowFullScreenAdvert(runtime, Ref<FullScreenAdvert>(&own));
+    EXPECT_EQ(own.shows, 1);
+    EXPECT_EQ(ads.ShowCount(), 0);
+
+    // The plain link is the shared advert itself, and so is no link at all
+    // or one whose object has gone.
+    auto& plain = Create("Advert").AddComponent<FullScreenAdvert>();
+    ShowFullScreenAdvert(runtime, Ref<FullScreenAdvert>(&plain));
+    EXPECT_EQ(ads.ShowCount(), 1);
+    ShowFullScreenAdvert(runtime, nullptr);
+    const Ref<FullScreenAdvert> gone(&own);
+    runtime.Destroy(own.GetObject());
+    Step();
+    ShowFullScreenAdvert(runtime, gone);
+    EXPECT_EQ(log.Count("Full screen ad not loaded"), 2);
 }
 
 }  // namespace

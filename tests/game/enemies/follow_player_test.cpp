@@ -176,6 +176,17 @@ TEST_F(ContactTest, GameOverAndTheAdvertOnlyAtExactlyZeroAndAgainEveryStep) {
     EXPECT_EQ(adverts.ShowCount(), 1);
 }
 
+TEST_F(ContactTest, GameOverShowsTheLinkedAdvert) {
+    auto& z = Near();
+    auto& own = Create("Adverts").AddComponent<testing_support::CountingAdvert>();
+    z.adverts = &own;
+    bar.SetFillAmount(0.00005f);  // the first contact step empties it
+    for (int i = 0; i < 5 && !gameOver.ActiveSelf(); ++i) PhysicsFrames(1);
+    ASSERT_TRUE(gameOver.ActiveSelf());
+    EXPECT_EQ(own.shows, 1);
+    EXPECT_EQ(log.Count("Full screen ad not loaded"), 0);  // the shared advert was not asked
+}
+
 TEST_F(ContactTest, LeavingThePlayerAlwaysResumesAtHalfSpeed) {
     auto& z = Near();
     z.speed = 2;

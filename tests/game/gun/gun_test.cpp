@@ -120,6 +120,30 @@ TEST_F(GunTest, OtherTagsOrNoTargetOnlyLogTheName) {
     EXPECT_EQ(target.health, 50);
 }
 
+TEST_F(GunTest, AChildsColliderReachesTheParentsTargetOnlyThroughTheParentsBody) {
+    // The parent carries the target; the collider the ray meets sits on a
+    // child, both tagged as an enemy.
+    for (const bool parentBody : {false, true}) {
+        SCOPED_TRACE(parentBody ? "the parent's body owns the collider" : "a collider of the child's own");
+        auto& parent = MakeTarget("Enemy");
+        parent.GetObject().GetComponent<engine::BoxCollider>()->SetEnabled(false);
+        auto& arm = Create("Arm", &parent.GetTransform());
+        arm.SetTag("Enemy");
+        arm.AddComponent<engine::BoxCollider>().size = Vec3(1, 2, 1);
+        if (parentBody) parent.GetObject().AddComponent<engine::RigidBody>().isKinematic = true;
+        Step();
+        log.Clear();
+        shooter->Fire();
+        const std::vector<std::string> expected =
+            parentBody ? std::vector<std::string>{"gunnnnnn", "Zombie", "gunnnnnn"}
+                       : std::vector<std::string>{"gunnnnnn", "Arm"};
+        EXPECT_EQ(log.Texts(), expected);
+        EXPECT_EQ(parent.health, parentBody ? 25 : 50);
+        runtime.Destroy(parent.GetObject());
+        Step();
+    }
+}
+
 TEST_F(GunTest, TwoShotsHalfASecondApartEachLowerTheFlagOnTheirOwn) {
     Step();
     shooter->Fire();

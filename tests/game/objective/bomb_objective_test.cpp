@@ -139,6 +139,18 @@ TEST_F(BombObjective, WarningWithoutTheBombThenTheBlastAndTheWinPanelFourGameSec
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << ::testing::PrintToString(log.Texts());
 }
 
+TEST_F(BombObjective, TheWinShowsTheLinkedAdvert) {
+    auto& own = Create("Adverts").AddComponent<testing_support::CountingAdvert>();
+    blast->adverts = &own;
+    rotate->bomb = true;
+    blast->BombIconDetect();
+    Simulate(4.1f);
+    ASSERT_TRUE(Active(blast->WinScreen));
+    EXPECT_EQ(own.shows, 1);
+    EXPECT_EQ(adverts.ShowCount(), 0);
+    EXPECT_EQ(log.Count("Full screen ad not loaded"), 0);
+}
+
 TEST_F(BombObjective, OnlyThePlayerTakesTheBombOrShowsTheButton) {
     auto& onPickUp = DropZombie(3, 6);
     auto& counter = zone->AddComponent<EntryCounter>();

@@ -82,4 +82,33 @@ TEST_F(IncreasePowerTest, LeavesTheColourAndOutlivesTheZombie) {
     EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << ::testing::PrintToString(log.Texts());
 }
 
+TEST_F(IncreasePowerTest, APickUpSwitchedOnAfterItsZombieWasShotStillRefills) {
+    // As scene data brings a switched-off pick-up in: its fields are set
+    // before its object becomes active, and it has not run yet.
+    auto& late = Create("LateEnergy");
+    late.SetActive(false);
+    late.GetTransform().SetPosition(kAway);
+    auto& volume = late.AddComponent<engine::BoxCollider>();
+    volume.isTrigger = true;
+    volume.center = Vec3(0, 1, 0);
+    auto& power = late.AddComponent<IncreasePower>();
+    power.followPlayer = &zombie;
+    power.SetEnabled(false);
+    late.SetActive(true);
+    PhysicsFrames(1);
+
+    const engine::Ref<FollowPlayer> shot(&zombie);
+    zombie.GetObject().GetComponent<TargetDamage>()->TakeDamage(50);
+    Simulate(1.2f, kPhysicsFrame);
+    ASSERT_FALSE(shot);
+    power.SetEnabled(true);
+    PhysicsFrames(1);
+    bar.SetFillAmount(0.2f);
+    late.GetTransform().SetPosition(Vec3(0));
+    PhysicsFrames(1);
+    EXPECT_FLOAT_EQ(bar.FillAmount(), 0.7f);
+    EXPECT_EQ(log.Count("energy"), 1);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty()) << ::testing::PrintToString(log.Texts());
+}
+
 }  // namespace
