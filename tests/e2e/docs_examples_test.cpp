@@ -89,9 +89,9 @@ TEST(DocsExamples, EveryWholeFileExampleLoads) {
             bool outline = false;
             Example e{block.where, WithoutComments(block.text, outline)};
             if (outline) continue;
-            engine::Data d;
-            std::string error;
-            ASSERT_TRUE(engine::ParseJson(e.text, d, error)) << e.where << ": " << error;
+            auto parsed = engine::ParseJson(e.text);
+            ASSERT_TRUE(parsed) << e.where << ": " << parsed.Error();
+            const engine::Data& d = parsed.Value();
             ASSERT_TRUE(d.IsObject()) << e.where;
             if (d.Find("scenes"))
                 projects.push_back(e);
@@ -117,9 +117,9 @@ TEST(DocsExamples, EveryWholeFileExampleLoads) {
         SCOPED_TRACE(p.where);
         testing_support::ProjectDir dir("docs_project");
         dir.Write("project.json", p.text);
-        engine::Data d;
-        std::string error;
-        ASSERT_TRUE(engine::ParseJson(p.text, d, error));
+        auto parsed = engine::ParseJson(p.text);
+        ASSERT_TRUE(parsed) << parsed.Error();
+        const engine::Data& d = parsed.Value();
         for (const engine::Data& s : d.Find("scenes")->Items())
             if (const engine::Data* file = s.IsObject() ? s.Find("file") : nullptr; file && file->IsString())
                 dir.Write(file->String(), R"({"objects": []})");

@@ -22,10 +22,10 @@ TEST_F(AdvertLinks, FollowPlayerAndBlastTakeTheirAdvertFromSceneData) {
       {"id": "manager", "name": "GameManager",
        "components": [{"class": "Blast", "fields": {"adverts": {"object": "ads", "component": "FullScreenAdvert"}}}]}
     ]})";
-    engine::Data data;
-    std::string error;
-    ASSERT_TRUE(engine::ParseJson(scene, data, error)) << error;
-    ASSERT_TRUE(engine::AssetDatabase::BuildScene(runtime, data, "adverts.json", error)) << error;
+    auto data = engine::ParseJson(scene);
+    ASSERT_TRUE(data) << data.Error();
+    auto built = engine::AssetDatabase::BuildScene(runtime, data.Value(), "adverts.json");
+    ASSERT_TRUE(built) << built.Error();
     auto* ads = runtime.FindObject("Adverts")->GetComponent<engine::FullScreenAdvert>();
     ASSERT_NE(ads, nullptr);
     EXPECT_EQ(runtime.FindObject("Zombie")->GetComponent<FollowPlayer>()->adverts, ads);
