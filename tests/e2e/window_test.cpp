@@ -77,11 +77,9 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        // The executable sits in the build tree next to the tests' folder.
+        // The tests' build of the executable, which knows the classes of their scenes.
         const char* given = std::getenv("SHOOTER_EXE");
-        m_shooter = given
-                        ? fs::path(given)
-                        : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "shooter";
+        m_shooter = given ? fs::path(given) : fs::path(SHOOTER_WINDOW_TEST_EXE);
         ASSERT_TRUE(fs::exists(m_shooter)) << m_shooter;
         const RunResult probe = Run("--has-window");
         if (probe.output.find("built without a window") != std::string::npos)
