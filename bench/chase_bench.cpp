@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -160,9 +161,7 @@ Result Run(int n, int frames, int warmup) {
     return {stats.median, stats.p99, stats.max, stats.mean, hits, bar.FillAmount()};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     std::vector<int> sizes;
     bool smoke = false;
     for (int i = 1; i < argc; ++i) {
@@ -179,4 +178,15 @@ int main(int argc, char** argv) {
             n, r.median, r.p99, r.max, r.mean, r.hits, r.health);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chase_bench: %s\n", e.what());
+        return 1;
+    }
 }
