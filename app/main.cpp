@@ -3,6 +3,7 @@
 // autopilot (or an input script). It also checks the scene data.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include "app/window/window.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App cli("The zombie shooter: plays the game, headless or in a window.");
     app::HeadlessOptions play;
     bool headless = false, checkAssets = false, hasWindow = false;
@@ -121,4 +124,16 @@ int main(int argc, char** argv) {
     if (!headless) std::puts("No display can be opened: running headless.");
 #endif
     return app::RunHeadless(play);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // What escapes (a file system or allocation failure) is reported, not a crash.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "shooter: %s\n", e.what());
+        return 2;
+    }
 }

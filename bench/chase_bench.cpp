@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -192,9 +193,7 @@ Result Run(int n, int frames, int warmup) {
     return {stats.median, stats.p99, stats.max, stats.mean, hits, bar.FillAmount(), zombies, errors};
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     std::vector<int> sizes;
     bool smoke = false;
     for (int i = 1; i < argc; ++i) {
@@ -216,4 +215,15 @@ int main(int argc, char** argv) {
             n, r.median, r.p99, r.max, r.mean, r.hits, r.health, r.zombies, r.errors);
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "chase_bench: %s\n", e.what());
+        return 1;
+    }
 }

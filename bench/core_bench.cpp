@@ -61,6 +61,7 @@ BENCHMARK(BM_FrameDispatch);
 void BM_HandWrittenVirtualLoop(benchmark::State& state) {
     auto rt = QuietRuntime();
     std::vector<engine::Component*> items;
+    items.reserve(kBehaviours);
     for (int i = 0; i < kBehaviours; ++i) items.push_back(&rt->CreateObject("t").AddComponent<Ticker>());
     for (auto _ : state) {
         for (engine::Component* c : items) c->Frame();

@@ -34,7 +34,8 @@ struct RayScene {
                 }
         physics.Flush();
         for (int i = 0; i < 256; ++i) {
-            origins.push_back({-5.0f, (i % 16) * 2.4f, (i / 16) * 2.4f});
+            const int row = i / 16, column = i % 16;
+            origins.push_back({-5.0f, column * 2.4f, row * 2.4f});
             directions.push_back(glm::normalize(Vec3(1, 0.05f * ((i % 7) - 3), 0.05f * ((i % 5) - 2))));
         }
     }
@@ -73,7 +74,8 @@ constexpr int kBodies = 500;
 constexpr float kStep = 0.02f;
 
 Vec3 RestingSpot(int i) {
-    return {(i % 25) * 1.5f - 18, 0.5f, (i / 25) * 1.5f - 15};
+    const int row = i / 25, column = i % 25;
+    return {column * 1.5f - 18, 0.5f, row * 1.5f - 15};
 }
 
 void BM_EngineStep(benchmark::State& state) {

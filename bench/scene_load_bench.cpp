@@ -39,8 +39,10 @@ std::string SceneText(int objects) {
         s += ", \"components\": [";
         for (int c = 0; c < 3; ++c) {
             if (c) s += ",";
-            s += "{\"class\": \"BenchPart\", \"fields\": {\"speed\": 2.5, \"count\": " + std::to_string(c) +
-                 ", \"offset\": [1, 2, 3], \"other\": \"" + next + "\", \"peer\": \"" + id + "\"}}";
+            s += "{\"class\": \"BenchPart\", \"fields\": {\"speed\": 2.5, \"count\": " + std::to_string(c);
+            s += ", \"offset\": [1, 2, 3], \"other\": \"" + next;
+            s += "\", \"peer\": \"" + id;
+            s += "\"}}";
         }
         s += "]}";
     }

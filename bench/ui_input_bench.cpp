@@ -34,8 +34,8 @@ void BM_LatchAndDispatch(benchmark::State& state) {
     auto& canvas = rt.CreateObject("Canvas").AddComponent<engine::Canvas>();
     // A grid of buttons with labels, and a joystick.
     for (int i = 0; i < 40; ++i) {
-        auto& r =
-            AddRect(rt, canvas.GetTransform(), {float(i % 10) * 120, float(i / 10) * 100 + 300}, {100, 80});
+        const int row = i / 10, column = i % 10;
+        auto& r = AddRect(rt, canvas.GetTransform(), {column * 120.0f, row * 100.0f + 300}, {100, 80});
         r.GetObject().AddComponent<engine::Image>();
         r.GetObject().AddComponent<engine::Button>().AddListener([] {});
         AddRect(rt, r.GetTransform(), {5, 5}, {90, 20}).GetObject().AddComponent<engine::Text>();

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build (with the asset check
-# and a short smoke run of each benchmark), then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the format check, the normal build
+# (with the asset check and a short smoke run of each benchmark), then the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 jobs="$(nproc)"
+
+if command -v clang-format >/dev/null; then
+  echo "== format check"
+  # Every tracked source in the committed style; a difference fails the run.
+  git -C "$root" ls-files -z '*.cpp' '*.h' | (cd "$root" && xargs -0r clang-format --dry-run --Werror)
+fi
 
 echo "== build and test"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

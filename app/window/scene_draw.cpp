@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -92,7 +93,7 @@ float Hash01(uint32_t k) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(engine::Log& log, gl::TextureCache& textures) : m_log(log), m_textures(textures) {
+SceneDrawer::SceneDrawer(engine::Log& log, gl::TextureCache& textures) : m_textures(textures) {
     m_program = gl::MakeProgram(kVertexShader, kFragmentShader, log);
     if (!m_program) return;
     m_uViewProj = glGetUniformLocation(m_program, "uViewProj");
@@ -114,10 +115,10 @@ SceneDrawer::SceneDrawer(engine::Log& log, gl::TextureCache& textures) : m_log(l
     m_quad.subMeshes = {{0, 6}};
 
     // A soft round dot: the sprite every particle is drawn with.
-    constexpr int n = 32;
+    constexpr std::size_t n = 32;
     std::vector<unsigned char> dot(n * n * 4);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
+    for (std::size_t y = 0; y < n; ++y)
+        for (std::size_t x = 0; x < n; ++x) {
             const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
             const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
             unsigned char* p = &dot[(y * n + x) * 4];

@@ -53,7 +53,6 @@ private:
     void DrawParticles(engine::Runtime& runtime, engine::Vec3 right, engine::Vec3 up);
     void DropUnseen(std::unordered_map<uint64_t, GpuMesh>& cache);
 
-    engine::Log& m_log;
     gl::TextureCache& m_textures;
     GLuint m_program = 0;
     GLint m_uViewProj = -1, m_uModel = -1, m_uNormal = -1, m_uColor = -1, m_uTexture = -1, m_uLightDir = -1,

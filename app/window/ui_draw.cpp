@@ -129,7 +129,7 @@ UiDrawer::UiDrawer(engine::Log& log, gl::TextureCache& textures, const std::stri
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
     glBindVertexArray(0);
-    m_vertices.reserve(8 * 6 * 4096);
+    m_vertices.reserve(std::size_t{8} * 6 * 4096);
 
     std::ifstream in(fontFile, std::ios::binary);
     m_font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -90,11 +90,9 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
-        // The executable sits in the build tree next to the tests' folder.
+        // The tests' build of the executable, which knows the classes of their scenes.
         const char* given = std::getenv("SHOOTER_EXE");
-        m_shooter = given
-                        ? fs::path(given)
-                        : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "shooter";
+        m_shooter = given ? fs::path(given) : fs::path(SHOOTER_WINDOW_TEST_EXE);
         ASSERT_TRUE(fs::exists(m_shooter)) << m_shooter;
         // Only the window's build knows its options: asked here, without a
         // display, so that a missing window is told apart from one that fails.

@@ -1,9 +1,9 @@
-#include "app/advert_trigger.h"
+#include "support/window/advert_trigger.h"
 
 #include "engine/core/runtime.h"
 #include "engine/services/advert.h"
 
-namespace app {
+namespace testing_support {
 
 void AdvertTrigger::Show() {
     GetRuntime().GetService<engine::AdvertService>().Show();
@@ -14,6 +14,6 @@ void AdvertTrigger::Describe(engine::ClassBuilder<AdvertTrigger>& c) {
     c.Operation("Show", &AdvertTrigger::Show);
 }
 
-}  // namespace app
+}  // namespace testing_support
 
-ENGINE_REGISTER_CLASS(app::AdvertTrigger);
+ENGINE_REGISTER_CLASS(testing_support::AdvertTrigger);

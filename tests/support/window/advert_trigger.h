@@ -1,10 +1,12 @@
 // AdvertTrigger: a component whose Show operation (bound from scene data,
-// e.g. to a button's onClick) shows the runtime's full-screen advert.
+// e.g. to a button's onClick) shows the runtime's full-screen advert. Only
+// the window tests' scenes use it, so only their build of the executable
+// links it.
 #pragma once
 
 #include "engine/core/component.h"
 
-namespace app {
+namespace testing_support {
 
 class AdvertTrigger : public engine::Component {
 public:
@@ -14,4 +16,4 @@ public:
     static void Describe(engine::ClassBuilder<AdvertTrigger>& c);
 };
 
-}  // namespace app
+}  // namespace testing_support

@@ -1,8 +1,8 @@
-#include "app/scene_loader.h"
+#include "support/window/scene_loader.h"
 
 #include "engine/core/runtime.h"
 
-namespace app {
+namespace testing_support {
 
 void SceneLoader::Load() {
     if (sceneName.empty())
@@ -17,6 +17,6 @@ void SceneLoader::Describe(engine::ClassBuilder<SceneLoader>& c) {
     c.Operation("Load", &SceneLoader::Load);
 }
 
-}  // namespace app
+}  // namespace testing_support
 
-ENGINE_REGISTER_CLASS(app::SceneLoader);
+ENGINE_REGISTER_CLASS(testing_support::SceneLoader);
