@@ -7,6 +7,7 @@
 //
 //   level_alloc_bench [seconds]     seconds of play in the level (120)
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,9 +66,7 @@ void PrintRow(const char* label, std::vector<uint64_t> counts) {
         static_cast<unsigned long long>(most), static_cast<unsigned long long>(withAny));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Measure(int argc, char** argv) {
     // The test script's quick run passes --benchmark...: a few seconds of play suffice.
     const bool smoke = argc > 1 && std::strncmp(argv[1], "--benchmark", 11) == 0;
     const double seconds = smoke ? 5 : (argc > 1 ? std::atof(argv[1]) : 120);
@@ -91,7 +90,7 @@ int main(int argc, char** argv) {
     app::Autopilot pilot;
     app::Reporter reporter(nullptr, nullptr);
 
-    const long levelFrames = static_cast<long>(seconds / kFrameTime + 0.5);
+    const long levelFrames = std::lround(seconds / kFrameTime);
     std::vector<FrameCount> frames;
     std::vector<FrameKind> kinds;
     frames.reserve(static_cast<size_t>(levelFrames));
@@ -155,4 +154,15 @@ int main(int argc, char** argv) {
     PrintRow("engine step (Bullet's own)", column([](const FrameCount& f) { return f.bullet; }, noCopy));
     PrintRow("reporter", column([](const FrameCount& f) { return f.reporter; }, noCopy));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Measure(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "level_alloc_bench: %s\n", e.what());
+        return 1;
+    }
 }

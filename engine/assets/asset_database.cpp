@@ -245,7 +245,8 @@ std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
             } catch (...) {
             }
             if (i < 0 || i > 31 || !name.IsString())
-                errors.push_back(projectFile + ": layers: bad entry '" + index + "'");
+                errors.push_back(
+                    std::string(projectFile).append(": layers: bad entry '").append(index).append("'"));
             else
                 LayerNames::SetName(i, name.String());
         }

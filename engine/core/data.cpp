@@ -17,7 +17,7 @@ const Data* Data::Find(std::string_view key) const {
     return nullptr;
 }
 
-std::string Data::StringOr(std::string_view key, std::string fallback) const {
+std::string Data::StringOr(std::string_view key, const std::string& fallback) const {
     const Data* d = Find(key);
     return d && d->IsString() ? d->String() : fallback;
 }

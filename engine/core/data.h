@@ -51,7 +51,7 @@ public:
     // The member under key, or null when absent (objects only).
     const Data* Find(std::string_view key) const;
     // A member's value, or the fallback when it is missing or of another kind.
-    std::string StringOr(std::string_view key, std::string fallback) const;
+    std::string StringOr(std::string_view key, const std::string& fallback) const;
     double NumberOr(std::string_view key, double fallback) const;
     bool BoolOr(std::string_view key, bool fallback) const;
 

@@ -250,8 +250,10 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Data& d
         const FieldInfo* field = nullptr;
         for (const auto& f : fields)
             if (f.name == name) field = &f;
-        r.path = base.empty() ? name : base + "." + name;
-        if (!field) return r.Fail(ownerName + " has no field '" + name + "'");
+        r.path = base;
+        if (!base.empty()) r.path += '.';
+        r.path += name;
+        if (!field) return r.Fail(std::string(ownerName).append(" has no field '").append(name).append("'"));
         if (!field->access->Read(owner, value, r)) return false;
     }
     r.path = base;

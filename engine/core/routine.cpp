@@ -35,10 +35,10 @@ std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Hand
 
 void Routine::promise_type::NestedAwaiter::await_resume() {
     if (!child) return;
-    std::exception_ptr error = child.promise().error;
+    std::exception_ptr failure = child.promise().error;
     child.destroy();
     child = {};
-    if (error) std::rethrow_exception(error);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Routine::Reset() {

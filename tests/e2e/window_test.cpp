@@ -39,7 +39,7 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     Rgb At(int x, int yUp) const {
-        const unsigned char* p = m_pixels + ((m_height - 1 - yUp) * m_width + x) * 3;
+        const unsigned char* p = m_pixels + (static_cast<ptrdiff_t>(m_height - 1 - yUp) * m_width + x) * 3;
         return {p[0], p[1], p[2]};
     }
 

@@ -19,7 +19,7 @@ public:  // for the listener objects below
     Listeners<int> changed;
     Calls calls;
     // A listener that notes its name and the argument.
-    std::function<void(int)> Note(std::string name) {
+    std::function<void(int)> Note(const std::string& name) {
         return [this, name](int v) { calls.push_back(name + std::to_string(v)); };
     }
 };
@@ -152,7 +152,8 @@ TEST_F(ListenersTest, AScopedConnectionRemovesItsListenerWhenItGoes) {
     {
         ScopedConnection scoped = changed.Add(Note("scoped"));
         ScopedConnection moved = std::move(scoped);
-        EXPECT_FALSE(scoped.Connected());
+        EXPECT_FALSE(
+            scoped.Connected());  // NOLINT(bugprone-use-after-move): the moved-from state is the point
         EXPECT_TRUE(moved.Connected());
         changed.Invoke(1);
     }
