@@ -172,6 +172,7 @@ SceneObject& Runtime::Adopt(ObjectTree tree, Transform* parent) {
     if (parent) root.GetTransform().SetParent(parent, false);
     for (auto& o : tree.objects) {
         o->m_runtime = this;
+        o->m_sceneOrder = ++m_objectsTakenIn;
         m_objects.push_back(std::move(o));
     }
     root.RefreshActivation();
@@ -204,7 +205,7 @@ void Runtime::Destroy(SceneObject& object, float delay) {
     if (object.m_destroyScheduled && object.m_destroyAt <= at) return;  // a second request changes nothing
     object.m_destroyScheduled = true;
     object.m_destroyAt = at;
-    m_pendingDestroys.push_back({object.Id(), at});
+    m_pendingDestroys.push_back({object.Id(), at, true});
 }
 
 void Runtime::Destroy(Ref<SceneObject> object, float delay) {
@@ -221,7 +222,7 @@ void Runtime::Destroy(Component& component, float delay) {
     }
     if (component.m_destroyed) return;
     const double at = m_time.gameTime + std::max(0.0f, std::isfinite(delay) ? delay : 0.0f);
-    m_pendingDestroys.push_back({component.Id(), at});
+    m_pendingDestroys.push_back({component.Id(), at, false});
 }
 
 void Runtime::RunDestructions() {
@@ -241,10 +242,12 @@ void Runtime::RunDestructions() {
         for (const PendingDestroy& d : m_dueDestroys) {
             Object* target = Object::Resolve(d.id);
             if (!target) continue;
-            if (auto* o = dynamic_cast<SceneObject*>(target)) {
+            if (d.isObject) {
+                auto* o = static_cast<SceneObject*>(target);
                 // A later request may have moved the time; only the earliest counts.
                 if (!o->m_dead && o->m_destroyAt <= now) DestroyNow(*o);
-            } else if (auto* c = dynamic_cast<Component*>(target)) {
+            } else {
+                auto* c = static_cast<Component*>(target);
                 if (!c->m_destroyed && !c->GetObject().m_dead) DestroyComponentNow(*c);
             }
         }

@@ -162,6 +162,7 @@ private:
     struct PendingDestroy {
         ObjectId id;
         double at;
+        bool isObject;  // a scene object, else a component
     };
 
     AssetStore m_assets;  // destroyed after the objects that refer to assets
@@ -172,6 +173,7 @@ private:
     SceneManager m_scenes;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
+    uint64_t m_objectsTakenIn = 0;  // gives each object its scene order
     std::vector<ObjectId> m_pendingStarts;
     std::vector<ObjectId> m_startBatch;
     std::vector<PendingDestroy> m_pendingDestroys;
