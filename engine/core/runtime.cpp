@@ -262,14 +262,18 @@ void Runtime::DestroyNow(SceneObject& object) {
         object.RefreshActivation();
     }
     // Destroy steps, depth first; then the subtree leaves the hierarchy.
-    std::vector<SceneObject*> subtree{&object};
-    for (size_t i = 0; i < subtree.size(); ++i) {
-        SceneObject* o = subtree[i];
+    // The subtree is listed among the dead, which leave Objects() at the end of the frame.
+    const size_t first = m_deadObjects.size();
+    m_deadObjects.push_back(&object);
+    for (size_t i = first; i < m_deadObjects.size(); ++i) {
+        SceneObject* o = m_deadObjects[i];
         o->m_dead = true;
         const Transform& t = o->GetTransform();
-        for (size_t k = 0; k < t.ChildCount(); ++k) subtree.push_back(&t.Child(k).GetObject());
+        for (size_t k = 0; k < t.ChildCount(); ++k) m_deadObjects.push_back(&t.Child(k).GetObject());
     }
-    for (SceneObject* o : subtree) {
+    const size_t end = m_deadObjects.size();  // by index: a destroy step may destroy more
+    for (size_t i = first; i < end; ++i) {
+        SceneObject* o = m_deadObjects[i];
         for (size_t k = 0; k < o->m_components.size(); ++k) {
             Component& c = *o->m_components[k];
             if (c.m_routineCount) m_routines.StopAll(c);
@@ -279,7 +283,6 @@ void Runtime::DestroyNow(SceneObject& object) {
         }
     }
     object.GetTransform().DetachFromParent();
-    m_deadObjects = true;
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -297,9 +300,30 @@ void Runtime::DestroyComponentNow(Component& c) {
 }
 
 void Runtime::RemoveDeadObjects() {
-    if (!m_deadObjects) return;
-    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_dead; });
-    m_deadObjects = false;
+    if (m_deadObjects.empty()) return;
+    // Objects() is in rising scene order: each dead object is found by a
+    // binary search, and only the part from the first of them moves, so the
+    // cost follows the dead, not the whole scene.
+    m_deadSlots.clear();
+    for (const SceneObject* o : m_deadObjects) {
+        auto at = std::lower_bound(
+            m_objects.begin(), m_objects.end(), o->m_sceneOrder,
+            [](const std::unique_ptr<SceneObject>& p, uint64_t order) { return p->m_sceneOrder < order; });
+        if (at != m_objects.end() && at->get() == o)
+            m_deadSlots.push_back(static_cast<size_t>(at - m_objects.begin()));
+    }
+    m_deadObjects.clear();
+    if (m_deadSlots.empty()) return;
+    std::sort(m_deadSlots.begin(), m_deadSlots.end());
+    size_t out = m_deadSlots.front(), next = 0;
+    for (size_t i = out; i < m_objects.size(); ++i) {
+        if (next < m_deadSlots.size() && m_deadSlots[next] == i) {
+            while (next < m_deadSlots.size() && m_deadSlots[next] == i) ++next;  // listed twice
+            continue;
+        }
+        m_objects[out++] = std::move(m_objects[i]);
+    }
+    m_objects.resize(out);
 }
 
 SceneObject* Runtime::FindObject(std::string_view name) const {

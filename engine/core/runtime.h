@@ -182,7 +182,8 @@ private:
     std::vector<ServiceEntry> m_services;
     int m_consoleSink = 0;
     bool m_quit = false;
-    bool m_deadObjects = false;
+    std::vector<SceneObject*> m_deadObjects;  // destroyed, still in m_objects until the end of the frame
+    std::vector<size_t> m_deadSlots;
     Runtime* m_previousCurrent = nullptr;
 };
 
