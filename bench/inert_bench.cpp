@@ -4,7 +4,6 @@
 // The cases alternate, each in a fresh session, so that drift hits both.
 //
 //   inert_bench [decals ...]   one line per run: median, p99 and max frame time
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -48,16 +47,8 @@ bool Run(int decals, bool smoke) {
     engine::Runtime& rt = session.Runtime();
     AddDecals(rt, decals);
     rt.Steps(smoke ? 30 : 600, 1.0f / 60.0f);  // ten seconds: the groups fill to their caps
-    const int frames = smoke ? 10 : 1200;
-    std::vector<double> times;
-    times.reserve(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rt.Step(1.0f / 60.0f);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    const bench::FrameStats s = bench::Summarise(times);
+    const bench::FrameStats s =
+        bench::Summarise(bench::TimeEach(smoke ? 10 : 1200, [&] { rt.Step(1.0f / 60.0f); }));
     std::printf("inert decals=%d median_ms=%.3f p99_ms=%.3f max_ms=%.3f zombies=%d objects=%zu\n", decals,
                 s.median, s.p99, s.max, app::CountZombies(rt), rt.Objects().size());
     return true;
