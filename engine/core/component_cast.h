@@ -13,7 +13,6 @@
 // hand (class id 0) is never cached: it is cast every time.
 #pragma once
 
-#include <climits>
 #include <cstdint>
 #include <type_traits>
 #include <vector>

@@ -261,8 +261,8 @@ void Runtime::DestroyNow(SceneObject& object) {
         object.m_activeSelf = false;
         object.RefreshActivation();
     }
-    // Destroy steps, depth first; then the subtree leaves the hierarchy.
-    // The subtree is listed among the dead, which leave Objects() at the end of the frame.
+    // Destroy steps, depth first; then the subtree leaves the hierarchy. Its
+    // objects are listed among the dead, which leave Objects() at the end of the frame.
     const size_t first = m_deadObjects.size();
     m_deadObjects.push_back(&object);
     for (size_t i = first; i < m_deadObjects.size(); ++i) {

@@ -1,14 +1,14 @@
 // UiDispatcher: the UI event service. Add it after the Input service: in
 // its LatchInput (frame phase 3, once input is latched) it lays out every
-// canvas (the running canvases register with it, so a frame costs what the
-// UI holds, whatever else the scene holds), hit-tests each touch (or, with
-// no touches, the mouse pointer)
-// against the raycast-target graphics, and delivers pointer events (see
-// pointer_event.h) to the first object with an enabled PointerHandler at or
-// above the topmost graphic hit. Draw order decides what is on top: higher
-// canvas sort order, then later in the hierarchy (children over their
-// parents, later siblings over earlier ones). It lays out again at the end
-// of the frame so that a window draws the frame's final rectangles.
+// canvas (running canvases register with it, so a frame costs what the UI
+// holds, whatever else the scene holds), hit-tests each touch (or, with no
+// touches, the mouse pointer) against the raycast-target graphics, and
+// delivers pointer events (see pointer_event.h) to the first object with an
+// enabled PointerHandler at or above the topmost graphic hit. Draw order
+// decides what is on top: higher canvas sort order, then later in the
+// hierarchy (children over their parents, later siblings over earlier
+// ones). It lays out again at the end of the frame so that a window draws
+// the frame's final rectangles.
 #pragma once
 
 #include <vector>
