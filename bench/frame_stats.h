@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,20 @@ inline FrameStats Summarise(std::vector<double> ms) {
     s.max = ms.back();
     s.mean = sum / static_cast<double>(ms.size());
     return s;
+}
+
+// Times each of `count` calls of step, in milliseconds.
+template <class Step>
+std::vector<double> TimeEach(int count, Step&& step) {
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return ms;
 }
 
 }  // namespace bench

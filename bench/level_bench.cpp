@@ -1,7 +1,6 @@
 // The real level with every zombie group at its cap: the median cost of a
 // frame at 60 frames per second, after the groups have filled.
 //   level_bench            prints median, p99 and max frame time
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -22,16 +21,8 @@ int main(int argc, char** argv) {
     }
     engine::Runtime& rt = session.Runtime();
     rt.Steps(smoke ? 30 : 600, 1.0f / 60.0f);  // ten seconds: the groups fill to their caps
-    const int frames = smoke ? 10 : 1200;
-    std::vector<double> times;
-    times.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        rt.Step(1.0f / 60.0f);
-        times.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    const bench::FrameStats s = bench::Summarise(times);
+    const bench::FrameStats s =
+        bench::Summarise(bench::TimeEach(smoke ? 10 : 1200, [&] { rt.Step(1.0f / 60.0f); }));
     std::printf("level frame median_ms=%.3f p99_ms=%.3f max_ms=%.3f zombies=%d objects=%zu\n", s.median,
                 s.p99, s.max, app::CountZombies(rt), rt.Objects().size());
     return 0;

@@ -35,11 +35,21 @@ const EventInfo* ClassInfo::FindEvent(std::string_view n, int argumentCount) con
 }
 
 namespace {
+uint32_t g_classCount = 0;
+
 std::map<std::string, const ClassInfo*, std::less<>>& Classes() {
     static std::map<std::string, const ClassInfo*, std::less<>> classes;
     return classes;
 }
 }  // namespace
+
+uint32_t NextClassId() {
+    return ++g_classCount;
+}
+
+uint32_t DescribedClassCount() {
+    return g_classCount;
+}
 
 bool ClassRegistry::Add(const ClassInfo& info) {
     Classes()[info.name] = &info;

@@ -72,6 +72,8 @@ struct EventInfo {
 
 struct ClassInfo {
     std::string name;
+    // Dense, from 1, one per class that ClassOf describes; 0 for a description made by hand.
+    uint32_t id = 0;
     uint32_t steps = 0;
     std::function<std::unique_ptr<Component>()> create;
     // From a component of this class to a pointer to its exact type.
@@ -223,6 +225,10 @@ private:
     }
     ClassInfo& m_info;
 };
+
+// A fresh class id, and how many have been handed out (ids run 1..count).
+uint32_t NextClassId();
+uint32_t DescribedClassCount();
 
 template <class T>
 constexpr uint32_t StepsOf();

@@ -129,6 +129,7 @@ const ClassInfo& ClassOf() {
     static const ClassInfo info = [] {
         ClassInfo i;
         i.name = ClassNameOf(typeid(T));
+        i.id = NextClassId();
         i.steps = StepsOf<T>();
         i.type = &typeid(T);
         i.self = [](Component& c) -> void* { return static_cast<T*>(&c); };

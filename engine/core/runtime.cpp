@@ -172,6 +172,7 @@ SceneObject& Runtime::Adopt(ObjectTree tree, Transform* parent) {
     if (parent) root.GetTransform().SetParent(parent, false);
     for (auto& o : tree.objects) {
         o->m_runtime = this;
+        o->m_sceneOrder = ++m_objectsTakenIn;
         m_objects.push_back(std::move(o));
     }
     root.RefreshActivation();
@@ -204,7 +205,7 @@ void Runtime::Destroy(SceneObject& object, float delay) {
     if (object.m_destroyScheduled && object.m_destroyAt <= at) return;  // a second request changes nothing
     object.m_destroyScheduled = true;
     object.m_destroyAt = at;
-    m_pendingDestroys.push_back({object.Id(), at});
+    m_pendingDestroys.push_back({object.Id(), at, true});
 }
 
 void Runtime::Destroy(Ref<SceneObject> object, float delay) {
@@ -221,7 +222,7 @@ void Runtime::Destroy(Component& component, float delay) {
     }
     if (component.m_destroyed) return;
     const double at = m_time.gameTime + std::max(0.0f, std::isfinite(delay) ? delay : 0.0f);
-    m_pendingDestroys.push_back({component.Id(), at});
+    m_pendingDestroys.push_back({component.Id(), at, false});
 }
 
 void Runtime::RunDestructions() {
@@ -241,10 +242,12 @@ void Runtime::RunDestructions() {
         for (const PendingDestroy& d : m_dueDestroys) {
             Object* target = Object::Resolve(d.id);
             if (!target) continue;
-            if (auto* o = dynamic_cast<SceneObject*>(target)) {
+            if (d.isObject) {
+                auto* o = static_cast<SceneObject*>(target);
                 // A later request may have moved the time; only the earliest counts.
                 if (!o->m_dead && o->m_destroyAt <= now) DestroyNow(*o);
-            } else if (auto* c = dynamic_cast<Component*>(target)) {
+            } else {
+                auto* c = static_cast<Component*>(target);
                 if (!c->m_destroyed && !c->GetObject().m_dead) DestroyComponentNow(*c);
             }
         }
@@ -258,15 +261,19 @@ void Runtime::DestroyNow(SceneObject& object) {
         object.m_activeSelf = false;
         object.RefreshActivation();
     }
-    // Destroy steps, depth first; then the subtree leaves the hierarchy.
-    std::vector<SceneObject*> subtree{&object};
-    for (size_t i = 0; i < subtree.size(); ++i) {
-        SceneObject* o = subtree[i];
+    // Destroy steps, depth first; then the subtree leaves the hierarchy. Its
+    // objects are listed among the dead, which leave Objects() at the end of the frame.
+    const size_t first = m_deadObjects.size();
+    m_deadObjects.push_back(&object);
+    for (size_t i = first; i < m_deadObjects.size(); ++i) {
+        SceneObject* o = m_deadObjects[i];
         o->m_dead = true;
         const Transform& t = o->GetTransform();
-        for (size_t k = 0; k < t.ChildCount(); ++k) subtree.push_back(&t.Child(k).GetObject());
+        for (size_t k = 0; k < t.ChildCount(); ++k) m_deadObjects.push_back(&t.Child(k).GetObject());
     }
-    for (SceneObject* o : subtree) {
+    const size_t end = m_deadObjects.size();  // by index: a destroy step may destroy more
+    for (size_t i = first; i < end; ++i) {
+        SceneObject* o = m_deadObjects[i];
         for (size_t k = 0; k < o->m_components.size(); ++k) {
             Component& c = *o->m_components[k];
             if (c.m_routineCount) m_routines.StopAll(c);
@@ -276,7 +283,6 @@ void Runtime::DestroyNow(SceneObject& object) {
         }
     }
     object.GetTransform().DetachFromParent();
-    m_deadObjects = true;
 }
 
 void Runtime::DestroyComponentNow(Component& c) {
@@ -294,9 +300,30 @@ void Runtime::DestroyComponentNow(Component& c) {
 }
 
 void Runtime::RemoveDeadObjects() {
-    if (!m_deadObjects) return;
-    std::erase_if(m_objects, [](const std::unique_ptr<SceneObject>& o) { return o->m_dead; });
-    m_deadObjects = false;
+    if (m_deadObjects.empty()) return;
+    // Objects() is in rising scene order: each dead object is found by a
+    // binary search, and only the part from the first of them moves, so the
+    // cost follows the dead, not the whole scene.
+    m_deadSlots.clear();
+    for (const SceneObject* o : m_deadObjects) {
+        auto at = std::lower_bound(
+            m_objects.begin(), m_objects.end(), o->m_sceneOrder,
+            [](const std::unique_ptr<SceneObject>& p, uint64_t order) { return p->m_sceneOrder < order; });
+        if (at != m_objects.end() && at->get() == o)
+            m_deadSlots.push_back(static_cast<size_t>(at - m_objects.begin()));
+    }
+    m_deadObjects.clear();
+    if (m_deadSlots.empty()) return;
+    std::sort(m_deadSlots.begin(), m_deadSlots.end());
+    size_t out = m_deadSlots.front(), next = 0;
+    for (size_t i = out; i < m_objects.size(); ++i) {
+        if (next < m_deadSlots.size() && m_deadSlots[next] == i) {
+            while (next < m_deadSlots.size() && m_deadSlots[next] == i) ++next;  // listed twice
+            continue;
+        }
+        m_objects[out++] = std::move(m_objects[i]);
+    }
+    m_objects.resize(out);
 }
 
 SceneObject* Runtime::FindObject(std::string_view name) const {

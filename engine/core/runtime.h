@@ -167,6 +167,7 @@ private:
     struct PendingDestroy {
         ObjectId id;
         double at;
+        bool isObject;  // a scene object, else a component
     };
 
     AssetStore m_assets;  // destroyed after the objects that refer to assets
@@ -177,6 +178,7 @@ private:
     SceneManager m_scenes;
     RoutineScheduler m_routines;
     std::vector<std::unique_ptr<SceneObject>> m_objects;
+    uint64_t m_objectsTakenIn = 0;  // gives each object its scene order
     std::vector<ObjectId> m_pendingStarts;
     std::vector<ObjectId> m_startBatch;
     std::vector<PendingDestroy> m_pendingDestroys;
@@ -185,7 +187,8 @@ private:
     std::vector<ServiceEntry> m_services;
     int m_consoleSink = 0;
     bool m_quit = false;
-    bool m_deadObjects = false;
+    std::vector<SceneObject*> m_deadObjects;  // destroyed, still in m_objects until the end of the frame
+    std::vector<size_t> m_deadSlots;
     Runtime* m_previousCurrent = nullptr;
 };
 

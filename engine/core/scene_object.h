@@ -10,6 +10,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -41,6 +42,8 @@ public:
     Runtime* GetRuntime() const { return m_runtime; }
     bool IsLive() const { return m_runtime != nullptr; }
     bool IsDestroyScheduled() const { return m_destroyScheduled; }
+    // Rises with each object the runtime takes in: the order of Runtime::Objects().
+    uint64_t SceneOrder() const { return m_sceneOrder; }
 
     // Components in attachment order; index 0 is the transform.
     size_t ComponentCount() const { return m_components.size(); }
@@ -57,16 +60,17 @@ public:
     }
     Component& AddComponent(const ClassInfo& cls);
 
+    // T is a component class or an interface; derived classes count (see component_cast.h).
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = CastComponent<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = CastComponent<T>(*c)) out.push_back(t);
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -105,6 +109,7 @@ private:
     bool m_destroyScheduled = false;
     bool m_dead = false;
     double m_destroyAt = 0;
+    uint64_t m_sceneOrder = 0;
     Runtime* m_runtime = nullptr;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

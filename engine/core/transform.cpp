@@ -19,6 +19,7 @@ void Transform::Describe(ClassBuilder<Transform>& c) {
 void Transform::MarkDirty() {
     if (m_dirty) return;  // a dirty transform's descendants are dirty already
     m_dirty = true;
+    m_inverseDirty = true;
     ++m_version;
     for (Transform* c : m_children) c->MarkDirty();
 }
@@ -27,26 +28,44 @@ uint64_t Transform::PoseVersion() const {
     return m_version;
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (m_dirty) {
-        Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                     glm::scale(Mat4(1), m_localScale);
-        m_world = m_parent ? m_parent->LocalToWorld() * local : local;
-        m_dirty = false;
+void Transform::Refresh() const {
+    if (!m_dirty) return;
+    const Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                       glm::scale(Mat4(1), m_localScale);
+    if (m_parent) {
+        m_parent->Refresh();
+        m_world = m_parent->m_world * local;
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        m_worldScale = m_parent->m_worldScale * m_localScale;
+    } else {
+        m_world = local;
+        m_worldRotation = m_localRotation;
+        m_worldScale = m_localScale;
     }
+    m_dirty = false;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    Refresh();
     return m_world;
 }
 
-Mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+const Mat4& Transform::WorldToLocal() const {
+    if (m_inverseDirty) {
+        m_worldInverse = glm::inverse(LocalToWorld());
+        m_inverseDirty = false;
+    }
+    return m_worldInverse;
 }
 
 Vec3 Transform::Position() const {
-    return Vec3(LocalToWorld()[3]);
+    Refresh();
+    return Vec3(m_world[3]);
 }
 
 Quat Transform::Rotation() const {
-    return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+    Refresh();
+    return m_worldRotation;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -89,7 +108,8 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 Vec3 Transform::WorldScale() const {
-    return m_parent ? m_parent->WorldScale() * m_localScale : m_localScale;
+    Refresh();
+    return m_worldScale;
 }
 
 Vec3 Transform::Forward() const {
@@ -152,6 +172,11 @@ Vec3 Transform::ToWorldVector(Vec3 v) const {
     return Vec3(LocalToWorld() * Vec4(v, 0));
 }
 
+void Transform::BumpHierarchyVersion() {
+    ++m_hierarchyVersion;
+    for (Transform* c : m_children) c->BumpHierarchyVersion();
+}
+
 void Transform::DetachFromParent() {
     if (!m_parent) return;
     auto& siblings = m_parent->m_children;
@@ -174,6 +199,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     DetachFromParent();
     m_parent = parent;
     if (parent) parent->m_children.push_back(this);
+    BumpHierarchyVersion();
     m_dirty = false;  // force the walk below to mark the whole subtree
     MarkDirty();
     if (keepWorldPose) {

@@ -1,6 +1,9 @@
 // Transform: an object's pose and its place in the hierarchy. Local
-// position, rotation and scale are stored; world values are composed from
-// the parents and cached until something above changes.
+// position, rotation and scale are stored; the world matrix, rotation and
+// scale are composed from the parents once and cached until this transform
+// or one above it changes (the inverse matrix too, on first use). A change
+// marks the subtree below stale; a read refreshes only the stale part of
+// the chain above it.
 #pragma once
 
 #include <string_view>
@@ -59,7 +62,7 @@ public:
     Vec3 ToLocalDirection(Vec3 world) const;
     Vec3 ToWorldVector(Vec3 local) const;
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const;
+    const Mat4& WorldToLocal() const;
 
     // --- Hierarchy.
     Transform* Parent() const { return m_parent; }
@@ -78,8 +81,15 @@ public:
     size_t SiblingIndex() const;
     void SetSiblingIndex(size_t index);
     // Bumps whenever this transform's world pose may have changed (for
-    // systems that mirror poses, such as physics).
+    // systems that mirror poses, such as physics). It bumps once per change
+    // of a fresh pose: read it after a pose read (LocalToWorld()) to see the
+    // next change.
     uint64_t PoseVersion() const;
+    // Bumps whenever the chain of ancestors changes: this transform or one
+    // above it gets another parent (or none). Components added to or removed
+    // from the ancestors do not bump it. For systems that cache what they
+    // found up the chain (the body a collider belongs to).
+    uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
 
     static void Describe(ClassBuilder<Transform>& c);
 
@@ -89,6 +99,9 @@ private:
     friend class ObjectTree;
     friend ObjectTree CopyTree(const SceneObject&);
     void MarkDirty();
+    // Recomposes the cached world values if they are stale.
+    void Refresh() const;
+    void BumpHierarchyVersion();
     void DetachFromParent();
 
     Vec3 m_localPosition{0};
@@ -97,8 +110,13 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     mutable Mat4 m_world{1};
-    mutable bool m_dirty = true;
+    mutable Mat4 m_worldInverse{1};
+    mutable Quat m_worldRotation{1, 0, 0, 0};
+    mutable Vec3 m_worldScale{1};
+    mutable bool m_dirty = true;  // implies m_inverseDirty, and every descendant dirty
+    mutable bool m_inverseDirty = true;
     uint64_t m_version = 0;
+    uint64_t m_hierarchyVersion = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_dispatcher.h"
 
 namespace engine {
 
@@ -19,6 +20,14 @@ bool Canvas::IsRoot() const {
     for (const Transform* p = GetTransform().Parent(); p; p = p->Parent())
         if (p->GetObject().GetComponent<Canvas>()) return false;
     return true;
+}
+
+void Canvas::Enabled() {
+    if (auto* events = GetRuntime().FindService<UiDispatcher>()) events->AddCanvas(*this);
+}
+
+void Canvas::Disabled() {
+    if (auto* events = GetRuntime().FindService<UiDispatcher>()) events->RemoveCanvas(*this);
 }
 
 void Canvas::Describe(ClassBuilder<Canvas>& c) {

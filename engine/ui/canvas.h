@@ -3,7 +3,9 @@
 // `referenceSize` when the runtime has no Input service. Canvases draw in
 // ascending sortOrder (equal orders in scene order), so a higher order is on
 // top for drawing and for pointer hits. A canvas below another canvas is
-// part of the outer one's tree and draws in its order.
+// part of the outer one's tree and draws in its order. While it runs (from
+// its enable step to its disable step) a canvas is listed with the UI event
+// service, which lays out only the listed canvases.
 #pragma once
 
 #include "engine/core/component.h"
@@ -23,6 +25,9 @@ public:
     float Scale() const { return scaleFactor > 0 ? scaleFactor : 1.0f; }
     // No canvas above it in the hierarchy.
     bool IsRoot() const;
+
+    void Enabled() override;
+    void Disabled() override;
 
     static void Describe(ClassBuilder<Canvas>& c);
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_dispatcher.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/core/runtime.h"
@@ -17,26 +18,49 @@ constexpr size_t kReservedTargets = 512;
 
 UiDispatcher::UiDispatcher(Runtime& runtime) : m_runtime(runtime) {
     m_canvases.reserve(kReservedCanvases);
+    m_drawOrder.reserve(kReservedCanvases);
     m_targets.reserve(kReservedTargets);
     m_scratch.reserve(8);
     m_pointers.resize(kMaxPointers);
+    // Canvases that were running before this service was added.
+    for (const auto& o : runtime.Objects()) {
+        if (!o->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (auto* c = CastComponent<Canvas>(o->ComponentAt(i)); c && c->IsActiveAndEnabled())
+                AddCanvas(*c);
+    }
+}
+
+void UiDispatcher::AddCanvas(Canvas& canvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), &canvas) == m_canvases.end())
+        m_canvases.push_back(&canvas);
+}
+
+void UiDispatcher::RemoveCanvas(Canvas& canvas) {
+    std::erase(m_canvases, &canvas);
+    std::erase(m_drawOrder, &canvas);
 }
 
 // --- Layout and hit testing.
 
+namespace {
+// Draw order: ascending sort order, equal orders in scene order.
+bool DrawsBefore(const Canvas& a, const Canvas& b) {
+    if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+    return a.GetObject().SceneOrder() < b.GetObject().SceneOrder();
+}
+}  // namespace
+
 void UiDispatcher::LayOut() {
-    m_canvases.clear();
+    m_drawOrder.clear();
     m_targets.clear();
-    for (const auto& o : m_runtime.Objects()) {
-        if (!o->ActiveInHierarchy()) continue;
-        Canvas* c = o->GetComponent<Canvas>();
-        if (c && c->IsActiveAndEnabled() && c->IsRoot()) m_canvases.push_back(c);
-    }
-    // Insertion sort: stable (equal orders keep scene order) and allocation-free.
-    for (size_t i = 1; i < m_canvases.size(); ++i)
-        for (size_t j = i; j > 0 && m_canvases[j - 1]->sortOrder > m_canvases[j]->sortOrder; --j)
-            std::swap(m_canvases[j - 1], m_canvases[j]);
-    for (Canvas* c : m_canvases) LayOutTree(c->GetTransform(), c->Rect(), c->Scale());
+    for (Canvas* c : m_canvases)
+        if (c->IsRoot()) m_drawOrder.push_back(c);
+    // Insertion sort: allocation-free, and the list is short and mostly sorted already.
+    for (size_t i = 1; i < m_drawOrder.size(); ++i)
+        for (size_t j = i; j > 0 && DrawsBefore(*m_drawOrder[j], *m_drawOrder[j - 1]); --j)
+            std::swap(m_drawOrder[j - 1], m_drawOrder[j]);
+    for (Canvas* c : m_drawOrder) LayOutTree(c->GetTransform(), c->Rect(), c->Scale());
 }
 
 void UiDispatcher::LayOutTree(Transform& t, const ScreenRect& parent, float scale) {
@@ -67,7 +91,7 @@ SceneObject* UiDispatcher::HandlerObject(Graphic* hit) const {
         SceneObject& o = t->GetObject();
         for (size_t i = 0; i < o.ComponentCount(); ++i) {
             Component& c = o.ComponentAt(i);
-            if (c.IsActiveAndEnabled() && dynamic_cast<PointerHandler*>(&c)) return &o;
+            if (c.IsActiveAndEnabled() && CastComponent<PointerHandler>(c)) return &o;
         }
     }
     return nullptr;
@@ -122,7 +146,7 @@ void UiDispatcher::Send(SceneObject* target, HandlerCall call, const PointerEven
     for (size_t i = 0; i < target->ComponentCount(); ++i) {
         Component& c = target->ComponentAt(i);
         if (!c.IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(&c)) m_runtime.Guarded(c, [&] { (h->*call)(e); });
+        if (auto* h = CastComponent<PointerHandler>(c)) m_runtime.Guarded(c, [&] { (h->*call)(e); });
     }
 }
 

@@ -1,12 +1,14 @@
 // UiDispatcher: the UI event service. Add it after the Input service: in
 // its LatchInput (frame phase 3, once input is latched) it lays out every
-// canvas, hit-tests each touch (or, with no touches, the mouse pointer)
-// against the raycast-target graphics, and delivers pointer events (see
-// pointer_event.h) to the first object with an enabled PointerHandler at or
-// above the topmost graphic hit. Draw order decides what is on top: higher
-// canvas sort order, then later in the hierarchy (children over their
-// parents, later siblings over earlier ones). It lays out again at the end
-// of the frame so that a window draws the frame's final rectangles.
+// canvas (running canvases register with it, so a frame costs what the UI
+// holds, whatever else the scene holds), hit-tests each touch (or, with no
+// touches, the mouse pointer) against the raycast-target graphics, and
+// delivers pointer events (see pointer_event.h) to the first object with an
+// enabled PointerHandler at or above the topmost graphic hit. Draw order
+// decides what is on top: higher canvas sort order, then later in the
+// hierarchy (children over their parents, later siblings over earlier
+// ones). It lays out again at the end of the frame so that a window draws
+// the frame's final rectangles.
 #pragma once
 
 #include <vector>
@@ -38,6 +40,12 @@ public:
 
     // Lays out every canvas and collects the raycast targets in draw order.
     void LayOut();
+    // The root canvases in draw order, as of the last layout.
+    const std::vector<Canvas*>& Canvases() const { return m_drawOrder; }
+    // Called by a canvas when it starts / stops running (its enable and
+    // disable steps); a canvas is listed once however often it is added.
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
     // The topmost raycast target at a screen position, as of the last layout.
     Graphic* Raycast(Vec2 screenPosition) const;
     // The handling object under / pressed by a pointer, or null.
@@ -46,9 +54,10 @@ public:
 
     void LatchInput() override;
     void EndFrame() override { LayOut(); }
-    // The targets of the old scene are going: forget them.
+    // The targets of the old scene are going: forget them (its canvases
+    // leave one by one as they are disabled; kept objects' canvases stay).
     void SceneUnloading() override {
-        m_canvases.clear();
+        m_drawOrder.clear();
         m_targets.clear();
     }
 
@@ -74,8 +83,9 @@ private:
     void Release(PointerState& s, Vec2 position);
 
     Runtime& m_runtime;
-    std::vector<Canvas*> m_canvases;  // rebuilt each layout; valid within one call
-    std::vector<Graphic*> m_targets;  // raycast targets in draw order, same lifetime
+    std::vector<Canvas*> m_canvases;   // the running canvases, nested ones included
+    std::vector<Canvas*> m_drawOrder;  // rebuilt each layout; valid until the next frame's changes
+    std::vector<Graphic*> m_targets;   // raycast targets in draw order, same lifetime
     std::vector<Graphic*> m_scratch;
     std::vector<PointerState> m_pointers;
     bool m_warnedFull = false;

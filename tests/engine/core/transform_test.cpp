@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/math/rotation.h"
+#include "support/fixture.h"
+
+using engine::Mat4;
+using engine::Quat;
+using engine::SceneObject;
+using engine::Transform;
+using engine::Vec3;
+
+namespace {
+
+// root -> a -> b -> c -> d (a deep chain with turns and uneven scales),
+// root -> side, and a second root "other" to move things under.
+class TransformTest : public testing_support::RuntimeTest {
+protected:
+    TransformTest() {
+        root = Make("root", nullptr, {1, 2, 3}, {10, 20, 30}, {2, 1, 0.5f});
+        a = Make("a", root, {0, 1, 0}, {0, 45, 0}, {1, 3, 1});
+        b = Make("b", a, {2, 0, 0}, {30, 0, 10}, {0.5f, 0.5f, 2});
+        c = Make("c", b, {0, 0, 1.5f}, {-20, 70, 0}, {1, 1, 1});
+        d = Make("d", c, {0.25f, -1, 0}, {0, 0, 90}, {3, 1, 1});
+        side = Make("side", root, {-1, 0, 0}, {0, -30, 0}, {1, 1, 1});
+        other = Make("other", nullptr, {-4, 0, 1}, {0, -90, 5}, {1, 2, 1});
+    }
+
+    Transform* Make(const char* name, Transform* parent, Vec3 p, Vec3 euler, Vec3 s) {
+        Transform& t = Create(name, parent).GetTransform();
+        t.SetLocalPosition(p);
+        t.SetLocalEulerAngles(euler);
+        t.SetLocalScale(s);
+        return &t;
+    }
+    std::vector<Transform*> All() const { return {root, a, b, c, d, side, other}; }
+
+    // Every world value of every transform, so that every cache is filled
+    // before the next change.
+    void ReadAll() const {
+        for (Transform* t : All()) {
+            t->Position();
+            t->Rotation();
+            t->WorldScale();
+            t->WorldToLocal();
+        }
+    }
+
+    // Each tree's world values must be exactly those of a fresh copy of it
+    // (same local values, nothing read before): a stale cache shows as a difference.
+    void ExpectFresh(const std::string& after) const {
+        for (Transform* t : All()) {
+            if (t->Parent()) continue;
+            engine::ObjectTree copy = engine::CopyTree(t->GetObject());
+            CopyLocalsExactly(*t, copy.Root().GetTransform());
+            ExpectSame(*t, copy.Root().GetTransform(), after);
+        }
+    }
+    // Copying sets the rotation through SetLocalRotation, which normalises it
+    // again (last bits may move); the described fields are the stored values.
+    static void CopyLocalsExactly(const Transform& from, Transform& to) {
+        const engine::ClassInfo& cls = engine::ClassOf<Transform>();
+        for (const char* field : {"localPosition", "localRotation", "localScale"})
+            cls.FindField(field)->access->Copy(cls.self(to), cls.self(const_cast<Transform&>(from)));
+        for (size_t i = 0; i < from.ChildCount(); ++i) CopyLocalsExactly(from.Child(i), to.Child(i));
+    }
+    static void ExpectSame(const Transform& live, const Transform& fresh, const std::string& after) {
+        const std::string what = live.GetObject().Name() + " after " + after;
+        const Vec3 point(0.3f, -2, 5), direction(1, 1, 0);
+        EXPECT_EQ(live.LocalToWorld(), fresh.LocalToWorld()) << what;
+        EXPECT_EQ(live.WorldToLocal(), fresh.WorldToLocal()) << what;
+        EXPECT_EQ(live.Position(), fresh.Position()) << what;
+        EXPECT_EQ(live.Rotation(), fresh.Rotation()) << what;
+        EXPECT_EQ(live.WorldScale(), fresh.WorldScale()) << what;
+        EXPECT_EQ(live.EulerAngles(), fresh.EulerAngles()) << what;
+        EXPECT_EQ(live.Forward(), fresh.Forward()) << what;
+        EXPECT_EQ(live.ToWorldPoint(point), fresh.ToWorldPoint(point)) << what;
+        EXPECT_EQ(live.ToLocalPoint(point), fresh.ToLocalPoint(point)) << what;
+        EXPECT_EQ(live.ToLocalDirection(direction), fresh.ToLocalDirection(direction)) << what;
+        ASSERT_EQ(live.ChildCount(), fresh.ChildCount()) << what;
+        for (size_t i = 0; i < live.ChildCount(); ++i) ExpectSame(live.Child(i), fresh.Child(i), after);
+    }
+
+    Transform *root, *a, *b, *c, *d, *side, *other;
+};
+
+TEST_F(TransformTest, EveryReadAfterEveryKindOfChangeIsExact) {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    // Applied one after another, each on top of the ones before.
+    const Change changes[] = {
+        {"a leaf's local position",
+         [&] {
+             d->SetLocalPosition({1, 1, 1});
+         }},
+        {"a leaf's world position",
+         [&] {
+             d->SetPosition({5, -2, 7});
+         }},
+        {"a middle local rotation",
+         [&] {
+             b->SetLocalRotation(engine::math::Euler({0, 10, 80}));
+         }},
+        {"a middle world rotation",
+         [&] {
+             c->SetRotation(engine::math::Euler({15, 25, 35}));
+         }},
+        {"the root moved",
+         [&] {
+             root->SetPosition({-3, 4, 0.5f});
+         }},
+        {"the root turned",
+         [&] {
+             root->Rotate({0, 33, 0}, engine::Space::World);
+         }},
+        {"a middle scale",
+         [&] {
+             a->SetLocalScale({0.25f, 2, 2});
+         }},
+        {"the root scaled",
+         [&] {
+             root->SetLocalScale({1, 1, 4});
+         }},
+        {"a translate in own axes",
+         [&] {
+             c->Translate({0, 0, 2});
+         }},
+        {"a look at", [&] { b->LookAt(Vec3(10, 0, 10)); }},
+        {"a rotate around",
+         [&] {
+             d->RotateAround({0, 0, 0}, {0, 1, 0}, 40);
+         }},
+        {"a re-parent keeping the world pose", [&] { b->SetParent(other, true); }},
+        {"the new parent moved",
+         [&] {
+             other->SetLocalPosition({0, 9, 0});
+         }},
+        {"a re-parent keeping the local pose", [&] { c->SetParent(side, false); }},
+        {"a re-parent to no parent", [&] { b->SetParent(nullptr, true); }},
+        {"a re-parent under a scaled parent", [&] { other->SetParent(a, true); }},
+        {"a sibling order change", [&] { side->SetSiblingIndex(0); }},
+        {"a parent moved twice between reads",
+         [&] {
+             a->SetLocalPosition({1, 0, 0});
+             a->SetLocalPosition({2, 0, 0});
+         }},
+        {"a change below, then above",
+         [&] {
+             d->SetLocalPosition({0, 0, 3});
+             root->SetLocalRotation(engine::math::Euler({5, 5, 5}));
+         }},
+    };
+    for (const Change& change : changes) {
+        ReadAll();
+        change.apply();
+        ExpectFresh(change.what);
+    }
+}
+
+TEST_F(TransformTest, ReadingOnlyAChildRefreshesWhatItNeedsAndNoMore) {
+    // The parent's cache is filled through its child; a later parent move must still reach both.
+    d->Position();
+    a->SetLocalPosition({0, 5, 0});
+    EXPECT_NE(d->Position(), Vec3(0));
+    c->SetLocalEulerAngles({0, 90, 0});
+    ExpectFresh("a child read, then its parents moved");
+}
+
+TEST_F(TransformTest, ReParentingKeepsTheWorldPoseOrTheLocalPose) {
+    ReadAll();
+    const Vec3 worldPosition = b->Position();
+    const Quat worldRotation = b->Rotation();
+    b->SetParent(other, true);
+    EXPECT_NEAR(glm::distance(b->Position(), worldPosition), 0, 1e-4f);
+    EXPECT_NEAR(engine::math::Angle(b->Rotation(), worldRotation), 0, 0.01f);
+
+    const Vec3 local = c->LocalPosition();
+    c->SetParent(root, false);
+    EXPECT_EQ(c->LocalPosition(), local);
+    EXPECT_EQ(c->Position(), Vec3(root->LocalToWorld() * engine::Vec4(local, 1)));
+}
+
+TEST_F(TransformTest, PoseAndHierarchyVersionsBumpForWhatChanged) {
+    auto versions = [&] {
+        std::vector<std::pair<uint64_t, uint64_t>> v;
+        for (Transform* t : All()) v.emplace_back(t->PoseVersion(), t->HierarchyVersion());
+        return v;
+    };
+    // Indices into All(): root a b c d side other.
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+        std::vector<bool> poseChanged, hierarchyChanged;
+    };
+    const Case cases[] = {
+        {"a moved",
+         [&] {
+             a->SetLocalPosition({0, 2, 0});
+         },
+         {false, true, true, true, true, false, false},
+         {false, false, false, false, false, false, false}},
+        {"b re-parented",
+         [&] { b->SetParent(other, true); },
+         {false, false, true, true, true, false, false},
+         {false, false, true, true, true, false, false}},
+        {"other moved",
+         [&] {
+             other->SetLocalPosition({1, 1, 1});
+         },
+         {false, false, true, true, true, false, true},
+         {false, false, false, false, false, false, false}},
+        {"d detached",
+         [&] { d->SetParent(nullptr, false); },
+         {false, false, false, false, true, false, false},
+         {false, false, false, false, true, false, false}},
+    };
+    for (const Case& k : cases) {
+        ReadAll();
+        const auto before = versions();
+        k.apply();
+        ReadAll();
+        const auto after = versions();
+        for (size_t i = 0; i < before.size(); ++i) {
+            const std::string name = All()[i]->GetObject().Name();
+            EXPECT_EQ(after[i].first != before[i].first, k.poseChanged[i]) << k.what << ": pose of " << name;
+            EXPECT_EQ(after[i].second != before[i].second, k.hierarchyChanged[i])
+                << k.what << ": hierarchy of " << name;
+        }
+    }
+}
+
+}  // namespace
