@@ -888,6 +888,8 @@ void PhysicsWorld::Simulate(float dt) {
             ++i;
         } else if (i == old.size() || PairLess(now[j], old[i])) {
             impl.events.push_back({now[j].trigger ? Impl::EventKind::Enter : Impl::EventKind::Start, now[j]});
+            // A trigger stays in every step of overlap, the step of enter included.
+            if (now[j].trigger) impl.events.push_back({Impl::EventKind::Stay, now[j]});
             ++j;
         } else {
             if (now[j].trigger) impl.events.push_back({Impl::EventKind::Stay, now[j]});
