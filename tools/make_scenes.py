@@ -186,7 +186,9 @@ def level():
         comp("CapsuleCollider", radius=0.4, height=1.8, center=[0, 0.9, 0]),
         comp("RigidBody", mass=60, continuousCollision=True),
         comp("Animator", controller="PlayerController"),
-        comp("CharacterMotor", groundLayers=~((1 << NO_QUERY_LAYER) | (1 << PLAYER_LAYER) | (1 << ENEMY_LAYER)) & 0xFFFFFFFF),
+        # The extra airborne gravity is a force of (multiplier - 1) x gravity on the 60 kg body: 61 gives
+        # it twice gravity in the air, the fall the jump was tuned for.
+        comp("CharacterMotor", gravityMultiplier=61, groundLayers=~((1 << NO_QUERY_LAYER) | (1 << PLAYER_LAYER) | (1 << ENEMY_LAYER)) & 0xFFFFFFFF),
         comp("ThirdPersonUserControl"),
         comp("MyScriptMovement", Movejoystick="Joystick", TouchField="TouchField", cam="GunCamera",
              fixedButton="Controls"),

@@ -51,7 +51,7 @@ void CharacterMotor::Move(Vec3 move, bool crouch, bool jump) {
     if (m_isGrounded)
         HandleGroundedMovement(crouch, jump);
     else
-        HandleAirborneMovement();
+        HandleAirborneMovement(dt);
     ScaleCapsuleForCrouching(crouch);
     PreventStandingInLowHeadroom();
     UpdateAnimator(move, dt);
@@ -78,10 +78,16 @@ void CharacterMotor::ApplyExtraTurnRotation(float dt) {
     GetTransform().Rotate(Vec3(0, m_turnAmount * turnSpeed * dt, 0), Space::Self);
 }
 
-void CharacterMotor::HandleAirborneMovement() {
+void CharacterMotor::HandleAirborneMovement(float dt) {
     const Vec3 g = GetRuntime().GetService<PhysicsWorld>().Gravity();
-    m_body->AddForce(g * gravityMultiplier - g, ForceMode::Acceleration);
-    m_groundCheckDistance = m_body->Velocity().y < 0 ? m_origGroundCheckDistance : 0.01f;
+    // A force, not an acceleration: the same multiplier pulls a heavier body down less.
+    m_body->AddForce(g * (gravityMultiplier - 1));
+    // The short check keeps a jump from finding the ground it leaves; it ends once the body stops
+    // climbing. That is judged on the velocity one step of gravity leaves, because a body resting
+    // on the ground, or being pushed back out of it after a landing sank it in, reports a small
+    // upward velocity and would otherwise never count as falling (nor find the ground again).
+    const bool falling = m_body->Velocity().y + g.y * dt < 0;
+    m_groundCheckDistance = falling ? m_origGroundCheckDistance : 0.01f;
 }
 
 void CharacterMotor::HandleGroundedMovement(bool crouch, bool jump) {

@@ -50,7 +50,7 @@ public:
 private:
     void CheckGroundStatus();
     void ApplyExtraTurnRotation(float dt);
-    void HandleAirborneMovement();
+    void HandleAirborneMovement(float dt);
     void HandleGroundedMovement(bool crouch, bool jump);
     void ScaleCapsuleForCrouching(bool crouch);
     void PreventStandingInLowHeadroom();

@@ -2,7 +2,9 @@
 // scene's colliders, bodies and controllers, advances it once per physics
 // step (Simulate, after the components' PhysicsStep calls) and then reports
 // trigger and collision changes to the components of the objects involved.
-// Contacts are buffered during the step and dispatched after it.
+// Contacts are buffered during the step and dispatched after it. A trigger
+// reports its stay in every step of overlap, the step of enter included
+// (after the enter).
 //
 // Layers 0..31 come from the objects; the collision matrix says which layer
 // pairs collide. Queries take a layer mask (by default every layer but the
@@ -81,7 +83,6 @@ public:
     struct Impl;
 
 private:
-    void JoinCollider(Collider& c);
     Runtime& m_runtime;
     Vec3 m_gravity{0, -9.81f, 0};
     std::unique_ptr<Impl> m_impl;

@@ -1,4 +1,7 @@
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/physics_fixture.h"
 
@@ -21,7 +24,7 @@ struct Journal : Component {
     void Destroyed() override { Put("destroyed"); }
 };
 
-TEST_F(ContactTest, TriggerMovedOverBodyEntersStaysOncePerStepAndLeaves) {
+TEST_F(ContactTest, TriggerMovedOverBodyEntersStaysEveryStepOfOverlapAndLeaves) {
     SceneObject& body = Ball("Body", {0, 0, 0}, 0.5f);
     body.GetComponent<RigidBody>()->useGravity = false;
     auto& bodyLog = body.AddComponent<ContactRecorder>();
@@ -30,23 +33,46 @@ TEST_F(ContactTest, TriggerMovedOverBodyEntersStaysOncePerStepAndLeaves) {
     auto& zoneLog = zone.AddComponent<ContactRecorder>();
 
     int inside = 0;
+    bool wasInside = false;
     for (int i = 0; i < 30; ++i) {
         zone.GetTransform().SetPosition({-3.1f + 0.2f * i, 0, 0});
+        const size_t bodyBefore = bodyLog.events.size(), zoneBefore = zoneLog.events.size();
         PhysicsSteps(1);
-        const float gap = std::abs(zone.GetTransform().Position().x) - 1.0f;  // half box + radius
-        inside += gap < 0;
+        const bool overlap = std::abs(zone.GetTransform().Position().x) - 1.0f < 0;  // half box + radius
+        inside += overlap;
+        for (auto [rec, before] : {std::pair{&bodyLog, bodyBefore}, std::pair{&zoneLog, zoneBefore}}) {
+            const std::string other = rec == &bodyLog ? "Zone" : "Body";
+            const std::vector<std::string> step(rec->events.begin() + static_cast<std::ptrdiff_t>(before),
+                                                rec->events.end());
+            std::vector<std::string> expected;
+            if (overlap && !wasInside) expected.push_back("enter " + other);
+            if (overlap) expected.push_back("stay " + other);  // the step of enter too, after it
+            if (!overlap && wasInside) expected.push_back("leave " + other);
+            EXPECT_EQ(step, expected) << "step " << i;
+        }
+        wasInside = overlap;
     }
     ASSERT_GT(inside, 3);
     for (auto* rec : {&bodyLog, &zoneLog}) {
         const std::string other = rec == &bodyLog ? "Zone" : "Body";
         EXPECT_EQ(rec->Count("enter " + other), 1);
+        EXPECT_EQ(rec->Count("stay " + other), inside);
         EXPECT_EQ(rec->Count("leave " + other), 1);
-        const int stays = rec->Count("stay " + other);
-        EXPECT_EQ(stays, inside - 1);  // one per step between enter and leave
-        ASSERT_FALSE(rec->events.empty());
-        EXPECT_EQ(rec->events.front(), "enter " + other);
-        EXPECT_EQ(rec->events.back(), "leave " + other);
     }
+}
+
+TEST_F(ContactTest, OverlapOfASingleStepStaysOnceBetweenEnterAndLeave) {
+    SceneObject& body = Ball("Body", {0, 0, 0}, 0.5f);
+    body.GetComponent<RigidBody>()->useGravity = false;
+    auto& bodyLog = body.AddComponent<ContactRecorder>();
+    SceneObject& zone = Box("Zone", {0, 0, 0}, {1, 1, 1});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.AddComponent<ContactRecorder>();
+    PhysicsSteps(1);
+    zone.GetTransform().SetPosition({5, 0, 0});
+    PhysicsSteps(2);
+    EXPECT_EQ(bodyLog.events, (std::vector<std::string>{"enter Zone", "stay Zone", "leave Zone"}));
+    EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter Body", "stay Body", "leave Body"}));
 }
 
 TEST_F(ContactTest, TriggerWithoutAnyBodyStaysSilent) {
@@ -106,7 +132,7 @@ TEST_F(ContactTest, DisabledColliderLeavesTriggerOnBothSides) {
     EXPECT_EQ(ballLog.Count("leave Zone"), 1);
     PhysicsSteps(3);
     EXPECT_EQ(zoneLog.Count("leave Ball"), 1);
-    EXPECT_EQ(zoneLog.Count("stay Ball"), 1);  // the second step only
+    EXPECT_EQ(zoneLog.Count("stay Ball"), 2);  // both steps of overlap
 
     ball.GetComponent<SphereCollider>()->SetEnabled(true);
     PhysicsSteps(1);

@@ -56,6 +56,57 @@ TEST_F(MotorTest, HoldingJumpInTheAirJumpsAgainOnlyAfterLanding) {
     EXPECT_LE(takeOffs, 6);
 }
 
+TEST_F(MotorTest, ExtraAirborneGravityIsAForceOnTheBody) {
+    auto& body = *player->GetComponent<engine::RigidBody>();
+    struct Case {
+        float mass, multiplier;
+    };
+    for (Case c : {Case{60, 2}, Case{1, 2}, Case{4, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.mass << " kg, multiplier " << c.multiplier);
+        body.mass = c.mass;
+        Motor().gravityMultiplier = c.multiplier;
+        player->GetTransform().SetPosition({0, 0.02f, 0});
+        body.SetVelocity(Vec3(0));
+        Simulate(1.0f);
+        ASSERT_TRUE(Motor().IsGrounded());
+        PressAt(JumpButton());
+        ReleaseAt(JumpButton());
+        ASSERT_FALSE(Motor().IsGrounded());
+        // Frames of one physics step each, high in the air and still rising.
+        const float dt = runtime.GetTime().fixedDelta;
+        const float before = body.Velocity().y;
+        Step(10, dt);
+        ASSERT_FALSE(Motor().IsGrounded());
+        const float g = physics.Gravity().y;
+        const float expected = (g + (c.multiplier - 1) * g / c.mass) * 10 * dt;
+        EXPECT_NEAR(body.Velocity().y - before, expected, 1e-3f);
+        Simulate(4.0f);  // down again
+    }
+}
+
+TEST_F(MotorTest, LandsWalksAndJumpsAgainWithoutContinuousCollision) {
+    player->GetComponent<engine::RigidBody>()->continuousCollision = false;
+    for (int jump = 0; jump < 2; ++jump) {
+        SCOPED_TRACE(jump);
+        Simulate(0.5f);
+        ASSERT_TRUE(Motor().IsGrounded());
+        PressAt(JumpButton());
+        Step(3);
+        ReleaseAt(JumpButton());
+        EXPECT_GT(Height(), 0.2f);
+        ASSERT_FALSE(Motor().IsGrounded());
+        Simulate(4.0f);
+        EXPECT_TRUE(Motor().IsGrounded()) << "landed at " << Height();
+        EXPECT_LT(Height(), 0.05f);
+        // Walk: stick down, along the camera's forward.
+        const float from = player->GetTransform().Position().z;
+        PressAt(StickCentre() - Vec2(0, kStickSize.y * 0.5f));
+        Simulate(1.0f);
+        ReleaseAt(StickCentre());
+        EXPECT_GT(player->GetTransform().Position().z - from, 0.5f);
+    }
+}
+
 TEST_F(MotorTest, CrouchHalvesTheCapsuleOnlyOnTheGround) {
     Step(10);
     const float standing = Capsule().height;

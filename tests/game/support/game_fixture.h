@@ -80,6 +80,7 @@ protected:
         body.continuousCollision = true;
         p.AddComponent<engine::Animator>().controller = &MotorController();
         auto& motor = p.AddComponent<engine::CharacterMotor>();
+        motor.gravityMultiplier = 61;  // twice gravity in the air for the 60 kg body
         motor.groundLayers = ~((1u << 2) | (1u << kPlayerLayer));
         return p;
     }

@@ -1,0 +1,179 @@
+// The physics world's private state: the Bullet world, the components in it
+// and the contact pairs of the last step, with the operations that keep them
+// in step with the scene. Only the physics folder's sources include this.
+//
+// Where each part lives: set-up and the step (physics_world.cpp), bodies
+// (physics_bodies.cpp), colliders (physics_colliders.cpp), contacts and
+// their delivery (physics_contacts.cpp), queries (physics_queries.cpp) and
+// the character controller's move (physics_controller_move.cpp).
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/bullet_internal.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+class Log;
+
+namespace physics_detail {
+
+inline bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline int GroupOf(int layer) {
+    return static_cast<int>(1u << layer);
+}
+
+inline btTransform PoseOf(const Transform& t) {
+    return btTransform(ToBt(t.Rotation()), ToBt(t.Position()));
+}
+
+inline btTransform ColliderWorldPose(Collider& c, const ColliderState& st) {
+    const Transform& t = c.GetTransform();
+    const Vec3 scale = t.WorldScale();
+    const Vec3 p = t.Position() + t.Rotation() * (c.center * scale);
+    return btTransform(ToBt(t.Rotation()), ToBt(p)) * st.shapeOffset;
+}
+
+// Which collider a contact or hit on `o` concerns; `child` is the compound child index, if any.
+inline Collider* ResolveCollider(const btCollisionObject* o, int child) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (!s) return nullptr;
+    if (s->isCompound()) {
+        const auto* c = static_cast<const btCompoundShape*>(s);
+        if (child < 0 || child >= c->getNumChildShapes()) return nullptr;
+        s = c->getChildShape(child);
+    }
+    return static_cast<Collider*>(s->getUserPointer());
+}
+
+inline bool IsTriggerObject(const btCollisionObject* o) {
+    return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// The body a collider moves with: the first one in the world on its object or an ancestor.
+RigidBody* NearestBody(const Collider& c);
+
+// Moves the object's broadphase proxy to another layer and drops its old pairs.
+inline void MoveProxyToLayer(btCollisionObject& o, int layer, uint32_t mask,
+                             btBroadphaseInterface& broadphase, btDispatcher& dispatcher) {
+    if (btBroadphaseProxy* p = o.getBroadphaseHandle()) {
+        p->m_collisionFilterGroup = GroupOf(layer);
+        p->m_collisionFilterMask = static_cast<int>(mask);
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(p, &dispatcher);
+    }
+}
+
+// Pure static objects never need a pair with each other; layers decide the rest.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Two colliders in contact during a step, the one with the lower id first.
+struct ContactPair {
+    ObjectId ida, idb;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    Vec3 relativeVelocity{0};                // a's minus b's
+    std::array<ContactPoint, 4> contacts{};  // normals towards a
+    int contactCount = 0;
+};
+
+enum class ContactEvent { Enter, Stay, Leave, Start, End };
+
+struct QueuedContact {
+    ContactEvent kind;
+    ContactPair pair;
+};
+
+// Collects the overlapping collider pairs of a trigger's object pair.
+struct TriggerTest final : btCollisionWorld::ContactResultCallback {
+    std::vector<ContactPair>* out = nullptr;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override;
+};
+
+// Calls the event's callbacks on the components of both colliders' objects
+// (and of their bodies' objects), as long as both colliders still exist.
+void DeliverContact(Runtime& runtime, ContactEvent kind, const ContactPair& p);
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    Impl(Runtime& owner, const Vec3& worldGravity);
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    Runtime& runtime;
+    const Vec3& gravity;  // the world's, kept by PhysicsWorld
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics_detail::LayerFilter filter;
+    std::array<uint32_t, 32> layerMasks;
+    std::vector<Collider*> colliders;
+    std::vector<Collider*> pending;
+    std::vector<RigidBody*> bodies;
+    float lastDt = 0.02f;
+
+    // The pairs in contact after the last step (sorted), this step's, and what changed.
+    std::vector<physics_detail::ContactPair> pairs, scratch;
+    std::vector<physics_detail::QueuedContact> events;
+    physics_detail::TriggerTest triggerTest;
+
+    // Shapes the sphere queries reuse.
+    btSphereShape querySphere{1};
+    btCollisionObject queryObject;
+
+    // --- Colliders (physics_colliders.cpp)
+    void AddCollider(Collider& c);
+    void Flush();
+    void JoinCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    // Puts a joined collider into the world: into its body's shape, or as an object of its own.
+    void BindCollider(Collider& c);
+    void UnbindCollider(Collider& c);
+    // Moved, re-parented, re-layered or rescaled colliders catch up with their transforms.
+    void SyncColliders();
+    void SyncCollider(Collider& c);
+
+    // --- Bodies (physics_bodies.cpp)
+    void AddBody(RigidBody& b);
+    void RemoveBody(RigidBody& b);
+    // Rebuilds the body's shape and mass from its colliders and fields, and re-adds it.
+    void RebuildBody(RigidBody& b);
+    // Changed settings and transforms reach the bodies before the simulation.
+    void SyncBodies(float dt);
+    void SyncBody(RigidBody& b, float dt);
+    void ClampFastMotions(float dt);
+    // Dynamic bodies write their simulated pose back to their transforms.
+    void WriteBackBodies();
+
+    // --- Contacts (physics_contacts.cpp)
+    // This step's touching collider pairs, sorted, into scratch.
+    void GatherContacts();
+    // Compares them with the last step's and queues the changes (and the stays).
+    void QueueContactChanges();
+    void DeliverQueuedContacts();
+    // Ends, now, the pairs a leaving collider was part of.
+    void EndPairsOf(Collider& c);
+
+    // Bullet keeps inertia diagonal in the body's axes; a rotated tensor is
+    // written over its world inverse before each internal step.
+    static void PreTick(btDynamicsWorld* w, btScalar);
+};
+
+}  // namespace engine
