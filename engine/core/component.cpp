@@ -95,7 +95,7 @@ RoutineHandle Component::StartNamed(std::string_view name, const std::any* argum
 RoutineHandle Component::StartRoutine(std::string_view name) {
     return StartNamed(name, nullptr);
 }
-RoutineHandle Component::StartRoutine(std::string_view name, std::any argument) {
+RoutineHandle Component::StartRoutine(std::string_view name, const std::any& argument) {
     return StartNamed(name, &argument);
 }
 

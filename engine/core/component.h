@@ -80,7 +80,7 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     // Starts a routine that the class describes by name (with zero or one argument).
     RoutineHandle StartRoutine(std::string_view name);
-    RoutineHandle StartRoutine(std::string_view name, std::any argument);
+    RoutineHandle StartRoutine(std::string_view name, const std::any& argument);
     void StopRoutine(RoutineHandle handle);
     // Stops every routine started under this name; an unknown name does nothing.
     void StopRoutine(std::string_view name);

@@ -68,6 +68,7 @@ TEST_F(SceneObjectsTest, DestroyedObjectsLeaveTheListAndTheRestKeepSceneOrder) {
     };
     for (const Case& c : cases) {
         std::vector<SceneObject*> o;
+        o.reserve(6);
         for (int i = 0; i < 6; ++i) o.push_back(&Create("o" + std::to_string(i)));
         Create("o3c", &o[3]->GetTransform());
         c.destroy(o);

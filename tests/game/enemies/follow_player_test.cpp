@@ -109,6 +109,7 @@ TEST_F(ContactTest, EveryContactStepOfEveryZombieDrainsTheBar) {
         bar.SetFillAmount(1);
         contacts->stays = 0;
         std::vector<FollowPlayer*> near;
+        near.reserve(zombies);
         for (int i = 0; i < zombies; ++i) near.push_back(&Near(0.6f + 0.2f * static_cast<float>(i)));
         PhysicsFrames(50);
         EXPECT_GT(contacts->stays, 40 * zombies);
