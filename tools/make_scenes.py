@@ -107,9 +107,6 @@ def assets():
     def texture(name, color):
         return {"class": "Texture", "name": name, "fields": {"width": 64, "height": 64, "color": color}}
 
-    def clip(name, length):
-        return {"class": "AudioClip", "name": name, "fields": {"length": length}}
-
     floats = lambda *names: [{"name": n, "type": "Float"} for n in names]
     bools = lambda *names: [{"name": n, "type": "Bool"} for n in names]
     player_controller = {
@@ -134,7 +131,7 @@ def assets():
         material("Machine", "#303038"), material("BombMetal", "#E0C030"), material("Pickup", "#30C0D0"),
         material("Energy", "#F09020"), material("Blood", "#6A0A0A"), material("Flame", "#FF7A20"),
         texture("RifleIcon", "#C0C0C0"), texture("GrenadeIcon", "#60A040"), texture("PistolIcon", "#A0A0F0"),
-        clip("Shot", 0.3), clip("Hurt", 0.6), clip("Burst", 1.2), clip("Growl", 1.0),
+        # The sound clips are tools/make_sounds.py's (assets/assets/sounds.json).
         player_controller, zombie_controller,
     ]}
 

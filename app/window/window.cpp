@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/window/audio_device.h"
 #include "app/window/gl.h"
 #include "app/window/key_map.h"
 #include "app/window/scene_draw.h"
@@ -340,6 +341,7 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
         SceneDrawer scene(log, textures);
         UiDrawer ui(log, textures, kFontFile);
         if (!scene.Ready() || !ui.Ready()) return 1;
+        AudioDevice audio(runtime);
 
         EventFeed feed(runtime, display.window);
         feed.Resize();
@@ -380,6 +382,7 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
             if (frame > 1) intervals.push_back(dt);
             if (options.beforeFrame) options.beforeFrame(runtime);
             runtime.Step(static_cast<float>(options.fixedFrameTime > 0 ? options.fixedFrameTime : dt));
+            audio.Feed();
 
             scene.Draw(runtime, feed.Width(), feed.Height());
             ui.Draw(runtime, feed.Width(), feed.Height());

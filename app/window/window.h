@@ -2,7 +2,8 @@
 // context, feeds the runtime's Input service from the mouse, touches and
 // keyboard, steps the runtime on the real clock and draws each frame after
 // Step returns (scene through the main camera, then the UI in screen
-// pixels, then the advert overlay while one is shown).
+// pixels, then the advert overlay while one is shown) and plays the
+// runtime's sound through the audio device (app/window/audio_device.h).
 // The runtime must already carry the standard services and a loaded scene.
 #pragma once
 

@@ -179,9 +179,11 @@ std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
         }
         // Derived state is rebuilt once every asset of the file has its fields,
         // so an asset may look at the assets it refers to.
-        for (Asset* a : read)
-            if (std::string problem = a->Loaded(); !problem.empty())
-                errors.push_back(file.string() + ": asset '" + a->Name() + "': " + problem);
+        for (Asset* a : read) {
+            std::string problem = a->ReadFiles(m_folder);
+            if (problem.empty()) problem = a->Loaded();
+            if (!problem.empty()) errors.push_back(file.string() + ": asset '" + a->Name() + "': " + problem);
+        }
     }
     return errors;
 }

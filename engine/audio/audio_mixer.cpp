@@ -1,5 +1,6 @@
 #include "engine/audio/audio_mixer.h"
 
+#include "engine/audio/decibels.h"
 #include "engine/core/asset_class.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"  // reading references and records
@@ -14,6 +15,8 @@ void AudioMixer::Parameter::Describe(RecordBuilder<Parameter>& r) {
 void AudioMixer::Describe(RecordBuilder<AudioMixer>& r) {
     r.Name("AudioMixer");
     r.Field("parameters", &AudioMixer::m_parameters);
+    r.Field("volume", &AudioMixer::volume);
+    r.Field("volumeParameter", &AudioMixer::volumeParameter);
 }
 ENGINE_REGISTER_ASSET(AudioMixer);
 
@@ -24,7 +27,18 @@ std::string AudioMixer::Loaded() {
             if (m_parameters[i].name == m_parameters[j].name)
                 return "field 'parameters[" + std::to_string(i) + "]': parameter '" + m_parameters[i].name +
                        "' is exposed twice";
+    if (!volumeParameter.empty() && !Find(volumeParameter))
+        return "field 'volumeParameter': no exposed parameter is named '" + volumeParameter + "'";
     return {};
+}
+
+float AudioMixer::ValueOr(std::string_view name, float fallback) const {
+    const Parameter* p = name.empty() ? nullptr : Find(name);
+    return p ? p->value : fallback;
+}
+
+float AudioMixer::Gain() const {
+    return DecibelsToGain(ValueOr(volumeParameter, volume));
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // parameter it does not expose answers false and logs one warning to the
 // current runtime's log. In scene data a mixer lists its exposed
 // parameters ({"name": ..., "value": ...}); its groups name the mixer.
+// Volumes are in decibels: the mixer's own level (`volume`, or the exposed
+// parameter `volumeParameter` names) scales every group of it.
 #pragma once
 
 #include <string>
@@ -24,6 +26,14 @@ public:
         float value = 0;
         static void Describe(RecordBuilder<Parameter>& r);
     };
+
+    float volume = 0;             // decibels
+    std::string volumeParameter;  // an exposed parameter that sets the level instead
+
+    // The factor the mixer's level scales each of its groups by.
+    float Gain() const;
+    // An exposed parameter's value, or `fallback` (no warning) when none has that name.
+    float ValueOr(std::string_view name, float fallback) const;
 
     // Adds (or resets) an exposed parameter.
     void Expose(std::string name, float value = 0);

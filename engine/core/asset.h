@@ -23,6 +23,10 @@ public:
     // to rebuild derived state. Returns what makes the data unusable as this
     // asset (empty when all is well); loading reports it like a bad field.
     virtual std::string Loaded() { return {}; }
+    // Called by asset loading before Loaded() for data kept in files of the
+    // asset's own (a clip's samples), named relative to `assetsFolder`.
+    // Returns what makes those files unusable (empty when all is well).
+    virtual std::string ReadFiles(const std::string& /*assetsFolder*/) { return {}; }
 
 private:
     std::string m_name;

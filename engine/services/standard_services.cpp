@@ -1,6 +1,7 @@
 #include "engine/services/standard_services.h"
 
 #include "engine/assets/resources.h"
+#include "engine/audio/audio_output.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/services/advert.h"
@@ -14,6 +15,7 @@ void AddStandardServices(Runtime& runtime, const std::string& assetsFolder) {
     runtime.AddService<PhysicsWorld>(runtime);
     auto& resources = runtime.AddService<Resources>(assetsFolder, &runtime.GetLog());
     runtime.AddService<AdvertService>(runtime, AdvertSettings::Load(resources).ValueOr({}));
+    runtime.AddService<AudioOutput>(runtime);
 }
 
 }  // namespace engine

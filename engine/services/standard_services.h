@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// Adds input, UI dispatch, physics, data resources (from `assetsFolder`) and
-// the advert service (its settings from the "AdvertSettings" resource).
+// Adds input, UI dispatch, physics, data resources (from `assetsFolder`),
+// the advert service (its settings from the "AdvertSettings" resource) and
+// the sound output.
 void AddStandardServices(Runtime& runtime, const std::string& assetsFolder);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -246,6 +247,41 @@ TEST_F(WindowTest, AdvertCoversTheScreenAndItsCloseButtonTakesTheClick) {
     Screenshot shot(m_png);
     ASSERT_TRUE(shot.Loaded());
     EXPECT_TRUE(Near(shot.At(60, 40), {0, 0, 255})) << "advert still shown: " << Show(shot.At(60, 40));
+}
+
+// The first scene's looping 440 Hz tone reaches the audio device: SDL's disk
+// driver writes what the device plays (stereo floats) to a file.
+TEST_F(WindowTest, TheScenesSoundIsPlayedThroughTheAudioDevice) {
+    const std::string raw = m_png + ".raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    const RunResult run = Run("--frames 40 --echo-log");
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("audio: playing through 'disk' at 44100 Hz"), std::string::npos) << run.output;
+
+    std::vector<float> samples(fs::exists(raw) ? fs::file_size(raw) / sizeof(float) : 0);
+    if (FILE* f = std::fopen(raw.c_str(), "rb")) {
+        samples.resize(std::fread(samples.data(), sizeof(float), samples.size(), f));
+        std::fclose(f);
+    }
+    fs::remove(raw);
+    // Frames that sound (the device plays silence while its queue is empty),
+    // the sign changes between them, and whether both sides agree.
+    int sounding = 0, crossings = 0, sidesApart = 0;
+    float previous = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        const float left = samples[i], right = samples[i + 1];
+        sidesApart += std::abs(left - right) > 1e-6f;
+        if (std::abs(left) < 1e-4f) continue;
+        ++sounding;
+        crossings += (left < 0) != (previous < 0) && previous != 0;
+        previous = left;
+    }
+    ASSERT_GT(sounding, 44100 / 10) << "less than 0.1 s of sound in " << samples.size() / 2 << " frames";
+    EXPECT_EQ(sidesApart, 0) << "a flat source sounds the same on both sides";
+    EXPECT_NEAR(crossings * 44100.0 / sounding, 880.0, 30.0) << "two sign changes per cycle of 440 Hz";
 }
 
 }  // namespace
