@@ -39,6 +39,9 @@ int Run(int argc, char** argv) {
     cli.add_option("--script", play.script, "headless: replay this input script instead of the autopilot");
     cli.add_option("--record", play.record, "headless: write the autopilot's input as a script");
     cli.add_flag("--quiet", play.quiet, "headless: no event lines, only the summary");
+    cli.add_option("--hash-every", play.hashEvery, "headless: print the scene's state hash every N frames")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_flag("--hash", play.hashAtEnd, "headless: print the scene's state hash at the end");
 #ifdef SHOOTER_WITH_WINDOW
     app::WindowOptions window;
     std::vector<std::string> clicks, resizes;

@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/play/autopilot.h"
-#include "app/play/reporter.h"
-#include "app/play/session.h"
-#include "engine/input/input.h"
+#include "piloted_play.h"
 
 namespace {
 
@@ -75,20 +72,13 @@ int Measure(int argc, char** argv) {
         return 2;
     }
     bench::CountBulletAllocations();
-    app::GameSession session(app::SessionOptions{});
-    std::string error;
-    if (!session.Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    engine::Runtime& rt = session.Runtime();
-    int errorLines = 0;
-    rt.GetLog().AddSink([&errorLines](engine::LogLevel level, std::string_view) {
-        errorLines += level == engine::LogLevel::Error;
-    });
-    auto& input = rt.GetService<engine::Input>();
-    app::Autopilot pilot;
-    app::Reporter reporter(nullptr, nullptr);
+    bench::PilotedPlay play;
+    if (!play.Start()) return 1;
+    engine::Runtime& rt = play.Runtime();
+    const int& errorLines = play.errorLines;
+    engine::Input& input = play.Input();
+    app::Autopilot& pilot = play.pilot;
+    app::Reporter& reporter = play.reporter;
 
     const long levelFrames = std::lround(seconds / kFrameTime);
     std::vector<FrameCount> frames;

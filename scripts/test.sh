@@ -17,6 +17,7 @@ echo "== build and test"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 "$root/build/app/shooter" --check-assets
+"$root/scripts/determinism.sh" "$root/build"
 
 for b in "$root"/build/bench/*_bench; do
   [ -x "$b" ] || continue

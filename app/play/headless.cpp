@@ -9,9 +9,19 @@
 #include "app/play/autopilot.h"
 #include "app/play/input_script.h"
 #include "app/play/reporter.h"
+#include "engine/core/state_hash.h"
 #include "engine/input/input.h"
 
 namespace app {
+namespace {
+
+void PrintStateHash(const engine::Runtime& rt, const char* when) {
+    std::printf("state hash %s frame %llu: %s\n", when,
+                static_cast<unsigned long long>(rt.GetTime().frameCount),
+                engine::FormatStateHash(engine::HashSceneState(rt)).c_str());
+}
+
+}  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
     GameSession session(options.session);
@@ -70,6 +80,8 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         rt.Step(dt);
         reporter.Watch(rt);
+        if (options.hashEvery > 0 && rt.GetTime().frameCount % static_cast<uint64_t>(options.hashEvery) == 0)
+            PrintStateHash(rt, "at");
         // A won game runs on a little so the advert and the panel settle, then ends.
         if (reporter.Summary().won && wonAt < 0) wonAt = rt.GetTime().unscaledTime;
         if (wonAt >= 0 && rt.GetTime().unscaledTime - wonAt > 1.0) break;
@@ -80,6 +92,7 @@ int RunHeadless(const HeadlessOptions& options) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     reporter.PrintSummary(wall);
+    if (options.hashAtEnd) PrintStateHash(rt, "at the end,");
     std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
     return reporter.Summary().won ? 0 : 1;
 }

@@ -18,6 +18,8 @@ struct HeadlessOptions {
     std::string record;      // write the input that was fed as a script
     bool quiet = false;      // no event lines
     long frames = 0;         // stop after this many frames (0: no limit)
+    long hashEvery = 0;      // print the scene's state hash every this many frames (0: never)
+    bool hashAtEnd = false;  // print the scene's state hash when the play ends
 };
 
 // Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.
