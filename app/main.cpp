@@ -114,7 +114,7 @@ int Run(int argc, char** argv) {
             engine::Runtime& rt = session.Runtime();
             std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(),
                         rt.Scenes().CurrentName().c_str());
-            return *result;
+            return session.FailedSceneLoads() > 0 ? 3 : *result;
         }
     }
     if (windowOnly) {

@@ -69,6 +69,7 @@ int RunHeadless(const HeadlessOptions& options) {
                 if (record) record << FormatScriptEvent(e) << '\n';
         }
         rt.Step(dt);
+        if (session.FailedSceneLoads() > 0) break;
         reporter.Watch(rt);
         // A won game runs on a little so the advert and the panel settle, then ends.
         if (reporter.Summary().won && wonAt < 0) wonAt = rt.GetTime().unscaledTime;
@@ -81,6 +82,7 @@ int RunHeadless(const HeadlessOptions& options) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     reporter.PrintSummary(wall);
     std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
+    if (session.FailedSceneLoads() > 0) return 3;
     return reporter.Summary().won ? 0 : 1;
 }
 

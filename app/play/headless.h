@@ -20,7 +20,8 @@ struct HeadlessOptions {
     long frames = 0;         // stop after this many frames (0: no limit)
 };
 
-// Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.
+// Plays; returns 0 when the game was won, 1 when not, 2 when it could not
+// start, 3 when a scene failed to load during the play (which ends it).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app
