@@ -37,7 +37,8 @@ int Run(int argc, char** argv) {
     cli.add_option("--time-limit", play.timeLimit, "headless: stop after this many seconds of game time");
     cli.add_option("--frames", play.frames, "stop after this many frames");
     cli.add_option("--script", play.script, "headless: replay this input script instead of the autopilot");
-    cli.add_option("--record", play.record, "headless: write the autopilot's input as a script");
+    cli.add_option("--record", play.record,
+                   "headless: write the autopilot's input as a script, with the frame rate, seed and scene");
     cli.add_flag("--quiet", play.quiet, "headless: no event lines, only the summary");
 #ifdef SHOOTER_WITH_WINDOW
     app::WindowOptions window;

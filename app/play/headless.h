@@ -15,7 +15,7 @@ struct HeadlessOptions {
     bool realClock = false;  // pace frames by the real clock
     double timeLimit = 600;  // seconds of game time
     std::string script;      // replay this input script instead of the autopilot
-    std::string record;      // write the input that was fed as a script
+    std::string record;      // write the input that was fed as a script, with this run's settings
     bool quiet = false;      // no event lines
     long frames = 0;         // stop after this many frames (0: no limit)
 };
