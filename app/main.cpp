@@ -37,7 +37,8 @@ int Run(int argc, char** argv) {
     cli.add_option("--time-limit", play.timeLimit, "headless: stop after this many seconds of game time");
     cli.add_option("--frames", play.frames, "stop after this many frames");
     cli.add_option("--script", play.script, "headless: replay this input script instead of the autopilot");
-    cli.add_option("--record", play.record, "headless: write the autopilot's input as a script");
+    cli.add_option("--record", play.record,
+                   "headless: write the autopilot's input as a script, with the frame rate, seed and scene");
     cli.add_flag("--quiet", play.quiet, "headless: no event lines, only the summary");
     cli.add_option("--hash-every", play.hashEvery, "headless: print the scene's state hash every N frames")
         ->check(CLI::NonNegativeNumber);
@@ -117,7 +118,7 @@ int Run(int argc, char** argv) {
             engine::Runtime& rt = session.Runtime();
             std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(),
                         rt.Scenes().CurrentName().c_str());
-            return *result;
+            return session.FailedSceneLoads() > 0 ? 3 : *result;
         }
     }
     if (windowOnly) {

@@ -43,12 +43,18 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "cannot read %s\n", options.script.c_str());
             return 2;
         }
-        engine::Result<std::vector<ScriptEvent>> events = ParseInputScript(text.str());
-        if (!events) {
-            std::fprintf(stderr, "%s\n", events.Error().c_str());
+        engine::Result<InputScript> parsed = ParseInputScript(text.str());
+        if (!parsed) {
+            std::fprintf(stderr, "%s\n", parsed.Error().c_str());
             return 2;
         }
-        script = std::make_unique<ScriptPlayer>(std::move(events).Value());
+        const std::string mismatch = ScriptRunMismatch(parsed.Value().run, options.fps, options.session.seed,
+                                                       options.session.startScene);
+        if (!mismatch.empty()) {
+            std::fprintf(stderr, "cannot replay %s: %s\n", options.script.c_str(), mismatch.c_str());
+            return 2;
+        }
+        script = std::make_unique<ScriptPlayer>(std::move(parsed).Value().events);
         std::printf("replaying %s\n", options.script.c_str());
     } else {
         pilot = std::make_unique<Autopilot>();
@@ -61,7 +67,8 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "cannot write %s\n", options.record.c_str());
             return 2;
         }
-        record << "# recorded by the autopilot\n";
+        record << "# recorded by the autopilot\n"
+               << FormatScriptRun({options.fps, options.session.seed, options.session.startScene});
     }
 
     Reporter reporter(options.quiet ? nullptr : stdout);
@@ -79,6 +86,7 @@ int RunHeadless(const HeadlessOptions& options) {
                 if (record) record << FormatScriptEvent(e) << '\n';
         }
         rt.Step(dt);
+        if (session.FailedSceneLoads() > 0) break;
         reporter.Watch(rt);
         if (options.hashEvery > 0 && rt.GetTime().frameCount % static_cast<uint64_t>(options.hashEvery) == 0)
             PrintStateHash(rt, "at");
@@ -94,6 +102,7 @@ int RunHeadless(const HeadlessOptions& options) {
     reporter.PrintSummary(wall);
     if (options.hashAtEnd) PrintStateHash(rt, "at the end,");
     std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
+    if (session.FailedSceneLoads() > 0) return 3;
     return reporter.Summary().won ? 0 : 1;
 }
 

@@ -15,14 +15,15 @@ struct HeadlessOptions {
     bool realClock = false;  // pace frames by the real clock
     double timeLimit = 600;  // seconds of game time
     std::string script;      // replay this input script instead of the autopilot
-    std::string record;      // write the input that was fed as a script
+    std::string record;      // write the input that was fed as a script, with this run's settings
     bool quiet = false;      // no event lines
     long frames = 0;         // stop after this many frames (0: no limit)
     long hashEvery = 0;      // print the scene's state hash every this many frames (0: never)
     bool hashAtEnd = false;  // print the scene's state hash when the play ends
 };
 
-// Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.
+// Plays; returns 0 when the game was won, 1 when not, 2 when it could not
+// start, 3 when a scene failed to load during the play (which ends it).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app

@@ -1,7 +1,12 @@
 #include "app/play/input_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <sstream>
 
 #include "engine/input/key.h"
@@ -10,33 +15,174 @@
 namespace app {
 namespace {
 
+using Verb = ScriptEvent::Verb;
+
 struct VerbName {
-    ScriptEvent::Verb verb;
+    Verb verb;
     const char* name;
-    int numbers;  // numeric arguments after the verb (key names are words)
+    const char* arguments;  // as the messages name them
 };
 
 constexpr VerbName kVerbs[] = {
-    {ScriptEvent::Verb::TouchDown, "touch-down", 3},
-    {ScriptEvent::Verb::TouchMove, "touch-move", 3},
-    {ScriptEvent::Verb::TouchUp, "touch-up", 1},
-    {ScriptEvent::Verb::Pointer, "pointer", 2},
-    {ScriptEvent::Verb::Press, "press", 0},
-    {ScriptEvent::Verb::Release, "release", 0},
-    {ScriptEvent::Verb::Tap, "tap", 2},
-    {ScriptEvent::Verb::Drag, "drag", 6},
-    {ScriptEvent::Verb::KeyDown, "key-down", 0},
-    {ScriptEvent::Verb::KeyUp, "key-up", 0},
-    {ScriptEvent::Verb::Quit, "quit", 0},
+    {Verb::TouchDown, "touch-down", "ID X Y"},
+    {Verb::TouchMove, "touch-move", "ID X Y"},
+    {Verb::TouchUp, "touch-up", "ID"},
+    {Verb::Pointer, "pointer", "X Y"},
+    {Verb::Press, "press", ""},
+    {Verb::Release, "release", ""},
+    {Verb::Tap, "tap", "X Y"},
+    {Verb::Drag, "drag", "ID X0 Y0 X1 Y1 SECONDS"},
+    {Verb::KeyDown, "key-down", "NAME"},
+    {Verb::KeyUp, "key-up", "NAME"},
+    {Verb::Quit, "quit", ""},
 };
+
+const VerbName& VerbOf(Verb verb) {
+    for (const auto& v : kVerbs)
+        if (v.verb == verb) return v;
+    return kVerbs[std::size(kVerbs) - 1];
+}
+
+bool HasId(Verb v) {
+    return v == Verb::TouchDown || v == Verb::TouchMove || v == Verb::TouchUp || v == Verb::Drag;
+}
+bool HasPosition(Verb v) {
+    return v == Verb::TouchDown || v == Verb::TouchMove || v == Verb::Pointer || v == Verb::Tap ||
+           v == Verb::Drag;
+}
+bool HasKey(Verb v) {
+    return v == Verb::KeyDown || v == Verb::KeyUp;
+}
+
+bool Finite(engine::Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+std::string Quoted(std::string_view word) {
+    return "'" + std::string(word) + "'";
+}
+
+// Each reader takes one whole word, in the plain decimal forms the writer uses.
+template <class T>
+bool ReadWhole(std::string_view word, T& out) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size();
+}
+
+// A coordinate or a duration: a 32-bit float. Text beyond its range reads
+// as infinite (which the checks refuse), text below it as zero.
+bool ReadFloat(std::string_view word, float& out) {
+    const char* last = word.data() + word.size();
+    const auto [end, ec] = std::from_chars(word.data(), last, out);
+    if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) return false;
+    if (ec == std::errc::result_out_of_range) {
+        const double magnitude = std::strtod(std::string(word).c_str(), nullptr);
+        const float sign = word.front() == '-' ? -1.0f : 1.0f;
+        out = std::fabs(magnitude) >= 1 ? sign * std::numeric_limits<float>::infinity() : sign * 0.0f;
+    }
+    return true;
+}
+
+// The point a fraction k of the way from `from` to `to`, worked out in double
+// so that a line between the far ends of the float range stays finite.
+engine::Vec2 Along(engine::Vec2 from, engine::Vec2 to, double k) {
+    auto lerp = [k](float a, float b) {
+        const double v = a + (static_cast<double>(b) - a) * k;
+        const double limit = std::numeric_limits<float>::max();
+        return static_cast<float>(std::clamp(v, -limit, limit));
+    };
+    return {lerp(from.x, to.x), lerp(from.y, to.y)};
+}
+
+std::string FormatTime(double t) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, t).ptr;
+    return std::string(text, end);
+}
+
+// Reads a verb's arguments into `e`; the failure names what is wrong.
+std::string ReadArguments(std::istringstream& words, ScriptEvent& e) {
+    const VerbName& verb = VerbOf(e.verb);
+    std::string usage = Quoted(verb.name) + " takes " + verb.arguments;
+    std::string word;
+    if (HasId(e.verb)) {
+        if (!(words >> word)) return usage;
+        if (!ReadWhole(word, e.id))
+            return "the finger id " + Quoted(word) + " is not a whole number within " +
+                   std::to_string(std::numeric_limits<int>::min()) + ".." +
+                   std::to_string(std::numeric_limits<int>::max());
+    }
+    if (HasPosition(e.verb)) {
+        const int count = e.verb == Verb::Drag ? 4 : 2;
+        float n[4] = {};
+        for (int i = 0; i < count; ++i) {
+            if (!(words >> word)) return usage;
+            if (!ReadFloat(word, n[i]) || !std::isfinite(n[i]))
+                return "the coordinate " + Quoted(word) + " is not a finite number of pixels";
+        }
+        if (e.verb == Verb::Drag) {
+            e.from = {n[0], n[1]};
+            e.to = {n[2], n[3]};
+        } else {
+            e.to = {n[0], n[1]};
+        }
+    }
+    if (e.verb == Verb::Drag) {
+        if (!(words >> word)) return usage;
+        if (!ReadFloat(word, e.seconds) || !std::isfinite(e.seconds))
+            return "the drag's duration " + Quoted(word) + " is not a finite number of seconds";
+    }
+    if (HasKey(e.verb) && !(words >> e.key)) return usage;
+    return "";
+}
+
+// Reads a line that names the recording's run ("fps 60"); the failure names what is wrong.
+std::string ReadRunSetting(const std::string& name, std::istringstream& words, ScriptRun& run) {
+    std::string word;
+    if (!(words >> word)) return Quoted(name) + " takes a value";
+    if (name == "fps") {
+        float fps = 0;
+        if (run.fps) return "'fps' is given twice";
+        if (!ReadFloat(word, fps) || !std::isfinite(fps) || !(fps > 0))
+            return "the frame rate " + Quoted(word) + " is not a positive number";
+        run.fps = fps;
+    } else if (name == "seed") {
+        uint32_t seed = 0;
+        if (run.seed) return "'seed' is given twice";
+        if (!ReadWhole(word, seed))
+            return "the seed " + Quoted(word) + " is not a whole number within 0..4294967295";
+        run.seed = seed;
+    } else {
+        int scene = 0;
+        if (run.scene) return "'scene' is given twice";
+        if (!ReadWhole(word, scene) || scene < 0)
+            return "the scene " + Quoted(word) + " is not a scene index";
+        run.scene = scene;
+    }
+    return "";
+}
 
 }  // namespace
 
-engine::Result<std::vector<ScriptEvent>> ParseInputScript(const std::string& text) {
+std::string ScriptEventProblem(const ScriptEvent& e) {
+    if (!std::isfinite(e.time) || !(e.time >= 0))
+        return "the time " + Quoted(FormatTime(e.time)) + " is not a number of seconds from the start";
+    if (HasPosition(e.verb) && (!Finite(e.to) || (e.verb == Verb::Drag && !Finite(e.from))))
+        return "a position is not finite";
+    if (e.verb == Verb::Drag && !std::isfinite(e.seconds)) return "the drag's duration is not finite";
+    if (e.verb == Verb::Drag && e.seconds < 0) return "a drag's duration must not be negative";
+    if (HasKey(e.verb)) {
+        const auto key = engine::KeyFromName(e.key);
+        if (!key || *key == engine::Key::None) return "unknown key " + Quoted(e.key);
+    }
+    return "";
+}
+
+engine::Result<InputScript> ParseInputScript(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    std::vector<ScriptEvent> events;
+    InputScript script;
     while (std::getline(lines, line)) {
         ++number;
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -46,107 +192,81 @@ engine::Result<std::vector<ScriptEvent>> ParseInputScript(const std::string& tex
         auto fail = [&](const std::string& why) {
             return engine::Fail("input script line " + std::to_string(number) + ": " + why);
         };
-        ScriptEvent e;
-        try {
-            size_t used = 0;
-            e.time = std::stod(first, &used);
-            if (used != first.size() || !(e.time >= 0))
-                return fail("the time '" + first + "' is not a number of seconds");
-        } catch (...) {
-            return fail("the time '" + first + "' is not a number of seconds");
+        std::string extra;
+        if (first == "fps" || first == "seed" || first == "scene") {
+            if (std::string why = ReadRunSetting(first, words, script.run); !why.empty()) return fail(why);
+            if (words >> extra) return fail("unexpected " + Quoted(extra));
+            continue;
         }
+        ScriptEvent e;
+        if (!ReadWhole(first, e.time) || !std::isfinite(e.time) || !(e.time >= 0))
+            return fail("the time " + Quoted(first) + " is not a number of seconds from the start");
         std::string verb;
         if (!(words >> verb)) return fail("a verb must follow the time");
         const VerbName* v = nullptr;
         for (const auto& candidate : kVerbs)
             if (verb == candidate.name) v = &candidate;
-        if (!v) return fail("unknown verb '" + verb + "'");
+        if (!v) return fail("unknown verb " + Quoted(verb));
         e.verb = v->verb;
-        std::vector<double> n;
-        for (int i = 0; i < v->numbers; ++i) {
-            double x;
-            if (!(words >> x)) return fail("'" + verb + "' takes " + std::to_string(v->numbers) + " numbers");
-            n.push_back(x);
-        }
-        switch (e.verb) {
-            case ScriptEvent::Verb::TouchDown:
-            case ScriptEvent::Verb::TouchMove:
-                e.id = static_cast<int>(n[0]);
-                e.to = {static_cast<float>(n[1]), static_cast<float>(n[2])};
-                break;
-            case ScriptEvent::Verb::TouchUp:
-                e.id = static_cast<int>(n[0]);
-                break;
-            case ScriptEvent::Verb::Pointer:
-            case ScriptEvent::Verb::Tap:
-                e.to = {static_cast<float>(n[0]), static_cast<float>(n[1])};
-                break;
-            case ScriptEvent::Verb::Drag:
-                e.id = static_cast<int>(n[0]);
-                e.from = {static_cast<float>(n[1]), static_cast<float>(n[2])};
-                e.to = {static_cast<float>(n[3]), static_cast<float>(n[4])};
-                e.seconds = static_cast<float>(n[5]);
-                if (!(e.seconds >= 0)) return fail("a drag's duration must not be negative");
-                break;
-            case ScriptEvent::Verb::KeyDown:
-            case ScriptEvent::Verb::KeyUp:
-                if (!(words >> e.key)) return fail("'" + verb + "' takes a key name");
-                if (!engine::KeyFromName(e.key)) return fail("unknown key '" + e.key + "'");
-                break;
-            default:
-                break;
-        }
-        std::string extra;
-        if (words >> extra) return fail("unexpected '" + extra + "'");
-        events.push_back(std::move(e));
+        if (std::string why = ReadArguments(words, e); !why.empty()) return fail(why);
+        if (words >> extra) return fail("unexpected " + Quoted(extra));
+        if (std::string why = ScriptEventProblem(e); !why.empty()) return fail(why);
+        script.events.push_back(std::move(e));
     }
-    std::stable_sort(events.begin(), events.end(),
+    std::stable_sort(script.events.begin(), script.events.end(),
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
-    return events;
+    return script;
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
     // Times keep every digit of the clock, so a replay feeds each event in the same frame.
-    char time[32];
-    const auto end = std::to_chars(time, time + sizeof time, e.time).ptr;
-    std::string s(time, end);
-    const char* name = "quit";
-    for (const auto& v : kVerbs)
-        if (v.verb == e.verb) name = v.name;
+    std::string s = FormatTime(e.time);
     s += " ";
-    s += name;
+    s += VerbOf(e.verb).name;
     auto num = [&](float f) { s += " " + engine::FormatFloat(f); };
-    switch (e.verb) {
-        case ScriptEvent::Verb::TouchDown:
-        case ScriptEvent::Verb::TouchMove:
-            s += " " + std::to_string(e.id);
-            num(e.to.x);
-            num(e.to.y);
-            break;
-        case ScriptEvent::Verb::TouchUp:
-            s += " " + std::to_string(e.id);
-            break;
-        case ScriptEvent::Verb::Pointer:
-        case ScriptEvent::Verb::Tap:
-            num(e.to.x);
-            num(e.to.y);
-            break;
-        case ScriptEvent::Verb::Drag:
-            s += " " + std::to_string(e.id);
-            num(e.from.x);
-            num(e.from.y);
-            num(e.to.x);
-            num(e.to.y);
-            num(e.seconds);
-            break;
-        case ScriptEvent::Verb::KeyDown:
-        case ScriptEvent::Verb::KeyUp:
-            s += " " + e.key;
-            break;
-        default:
-            break;
+    if (HasId(e.verb)) s += " " + std::to_string(e.id);
+    if (e.verb == Verb::Drag) {
+        num(e.from.x);
+        num(e.from.y);
     }
+    if (HasPosition(e.verb)) {
+        num(e.to.x);
+        num(e.to.y);
+    }
+    if (e.verb == Verb::Drag) num(e.seconds);
+    if (HasKey(e.verb)) {
+        // Key names may be spelt with spaces ("left shift"); the script reads one word.
+        s += " ";
+        for (char c : e.key)
+            if (!std::isspace(static_cast<unsigned char>(c))) s += c;
+    }
+    if (std::string why = ScriptEventProblem(e); !why.empty()) return "# left out, " + why + ": " + s;
     return s;
+}
+
+std::string FormatScriptRun(const ScriptRun& run) {
+    std::string s;
+    if (run.fps) s += "fps " + engine::FormatFloat(*run.fps) + "\n";
+    if (run.seed) s += "seed " + std::to_string(*run.seed) + "\n";
+    if (run.scene) s += "scene " + std::to_string(*run.scene) + "\n";
+    return s;
+}
+
+std::string ScriptRunMismatch(const ScriptRun& recorded, float fps, uint32_t seed, int scene) {
+    std::string wanted, given;
+    auto differs = [&](const char* option, const std::string& want, const std::string& have) {
+        wanted.append(" --").append(option).append(" ").append(want);
+        given.append(" --").append(option).append(" ").append(have);
+    };
+    if (recorded.fps && *recorded.fps != fps)
+        differs("fps", engine::FormatFloat(*recorded.fps), engine::FormatFloat(fps));
+    if (recorded.seed && *recorded.seed != seed)
+        differs("seed", std::to_string(*recorded.seed), std::to_string(seed));
+    if (recorded.scene && *recorded.scene != scene)
+        differs("scene", std::to_string(*recorded.scene), std::to_string(scene));
+    if (wanted.empty()) return "";
+    return "it was recorded with" + wanted + " and this run has" + given +
+           "; replayed in another run it would give another game";
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {}
@@ -188,10 +308,10 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
                 m_active.push_back({e, true});
                 break;
             case ScriptEvent::Verb::KeyDown:
-                input.PressKey(*engine::KeyFromName(e.key));
+                if (const auto key = engine::KeyFromName(e.key)) input.PressKey(*key);
                 break;
             case ScriptEvent::Verb::KeyUp:
-                input.ReleaseKey(*engine::KeyFromName(e.key));
+                if (const auto key = engine::KeyFromName(e.key)) input.ReleaseKey(*key);
                 break;
             case ScriptEvent::Verb::Quit:
                 m_quit = true;
@@ -202,10 +322,7 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
     for (size_t i = 0; i < m_active.size();) {
         const ScriptEvent& d = m_active[i].event;
         const double t = d.seconds > 0 ? (now - d.time) / d.seconds : 1.0;
-        if (t > 0) {
-            const float k = static_cast<float>(std::min(1.0, t));
-            input.TouchMove(d.id, d.from + (d.to - d.from) * k);
-        }
+        if (t > 0) input.TouchMove(d.id, Along(d.from, d.to, std::min(1.0, t)));
         if (t >= 1.0) {
             input.TouchUp(d.id);
             m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));

@@ -12,9 +12,17 @@
 //                                         line to X1 Y1 over SECONDS, then lifted)
 //   key-down NAME | key-up NAME          (key names as the input service reads them)
 //   quit
-// Positions are screen pixels, x right, y up from the bottom-left.
+// Positions are screen pixels, x right, y up from the bottom-left. A
+// recording also names the run it was made in, so that a replay in another
+// one is refused rather than giving another game:
+//   fps FRAMES | seed NUMBER | scene INDEX
+// Reading refuses what cannot be fed (ids outside the int range, times and
+// numbers that are not finite, negative times or durations) naming the line;
+// every event that reads back is written so that it reads back the same.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +54,32 @@ struct ScriptEvent {
     std::string key;
 };
 
-// Parses a script into events ordered by time (events of the same time keep
-// the order of their lines); a failure's message names the line.
-engine::Result<std::vector<ScriptEvent>> ParseInputScript(const std::string& text);
-// One event in the text format (for recording).
+// The run a script was recorded in; what a script leaves out, any run may replay.
+struct ScriptRun {
+    std::optional<float> fps;
+    std::optional<uint32_t> seed;
+    std::optional<int> scene;
+};
+
+struct InputScript {
+    ScriptRun run;
+    std::vector<ScriptEvent> events;  // ordered by time
+};
+
+// Parses a script; events of the same time keep the order of their lines.
+// A failure's message names the line.
+engine::Result<InputScript> ParseInputScript(const std::string& text);
+// Why the reader would refuse the event, or "" when it reads back.
+std::string ScriptEventProblem(const ScriptEvent& e);
+// One event in the text format (for recording). An event that the reader
+// would refuse is written as a comment saying why: the input service drops
+// such values anyway, so the replay still feeds what the recording fed.
 std::string FormatScriptEvent(const ScriptEvent& e);
+// The lines naming a recording's run.
+std::string FormatScriptRun(const ScriptRun& run);
+// Why a replay of a script recorded in `recorded` would not repeat it in a
+// run of `fps`, `seed` and `scene`, or "" when it would.
+std::string ScriptRunMismatch(const ScriptRun& recorded, float fps, uint32_t seed, int scene);
 
 // Feeds a parsed script into the input service frame by frame.
 class ScriptPlayer {

@@ -1,5 +1,6 @@
 #include "app/play/session.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "engine/assets/asset_database.h"
@@ -42,10 +43,24 @@ bool GameSession::Start(std::string& error) {
         for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
         return false;
     }
-    if (!rt.LoadSceneNow(m_options.startScene)) {
-        error = "scene " + std::to_string(m_options.startScene) + " could not be loaded";
+    const int start = m_options.startScene;
+    if (start < 0 || static_cast<size_t>(start) >= rt.Scenes().SceneCount()) {
+        error = "there is no scene " + std::to_string(start) + ": " + rt.Scenes().BuildListText();
         return false;
     }
+    if (const engine::Result<> loaded = rt.LoadSceneNow(start); !loaded) {
+        error = "scene " + std::to_string(start) + " (" +
+                rt.Scenes().SceneAt(static_cast<size_t>(start)).name +
+                ") could not be loaded: " + loaded.Error();
+        return false;
+    }
+    m_loadFailures = rt.Scenes().AddLoadFailureListener([this](int index, const std::string& why) {
+        ++m_failedSceneLoads;
+        const engine::SceneManager& scenes = m_runtime->Scenes();
+        std::fprintf(stderr, "scene %d (%s) could not be loaded: %s\nthe scene that runs stays: %d (%s)\n",
+                     index, scenes.SceneAt(static_cast<size_t>(index)).name.c_str(), why.c_str(),
+                     scenes.CurrentIndex(), scenes.CurrentName().c_str());
+    });
     return true;
 }
 

@@ -107,10 +107,10 @@ void Collect(const SceneObject& o, std::vector<const SceneObject*>& out) {
     for (size_t i = 0; i < t.ChildCount(); ++i) Collect(t.Child(i).GetObject(), out);
 }
 
-Result<> ReadAndBuildScene(Runtime& runtime, const std::string& path) {
+Result<std::vector<ObjectTree>> ReadSceneFile(const AssetStore& assets, const std::string& path) {
     Result<Data> scene = ReadJsonFile(path);
     if (!scene) return std::move(scene).TakeFailure();
-    return AssetDatabase::BuildScene(runtime, scene.Value(), path);
+    return AssetDatabase::ReadScene(assets, scene.Value(), path);
 }
 
 }  // namespace
@@ -275,11 +275,8 @@ std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
             continue;
         }
         const std::string path = (fs::path(m_folder) / file->String()).string();
-        scenes.push_back({name->String(), [path](Runtime& rt) {
-                              const Result<> built = ReadAndBuildScene(rt, path);
-                              if (!built) rt.GetLog().Error("Scene not loaded: " + built.Error());
-                              return built.Ok();
-                          }});
+        scenes.push_back({name->String(), nullptr,
+                          [path](const AssetStore& assets) { return ReadSceneFile(assets, path); }});
     }
     runtime.Scenes().SetBuildList(std::move(scenes));
     return errors;
@@ -313,21 +310,18 @@ std::vector<std::string> AssetDatabase::Check() {
     return errors;
 }
 
-Result<> AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file) {
+Result<std::vector<ObjectTree>> AssetDatabase::ReadScene(const AssetStore& assets, const Data& scene,
+                                                         const std::string& file) {
     const Data* objects = scene.IsObject() ? scene.Find("objects") : nullptr;
     if (!objects) return Fail(file + ": expected {\"objects\": [...]}");
-    SceneBuilder builder(file, runtime.Assets());
-    Result<std::vector<ObjectTree>> built = builder.BuildObjects(*objects);
+    SceneBuilder builder(file, assets);
+    return builder.BuildObjects(*objects);
+}
+
+Result<> AssetDatabase::BuildScene(Runtime& runtime, const Data& scene, const std::string& file) {
+    Result<std::vector<ObjectTree>> built = ReadScene(runtime.Assets(), scene, file);
     if (!built) return std::move(built).TakeFailure();
-    // Everything is in the runtime before anything is activated.
-    std::vector<std::pair<SceneObject*, bool>> adopted;
-    for (auto& tree : built.Value()) {
-        SceneObject& root = tree.Root();
-        adopted.emplace_back(&root, root.ActiveSelf());
-        root.SetActive(false);
-        runtime.Adopt(std::move(tree));
-    }
-    for (auto [root, active] : adopted) root->SetActive(active);
+    runtime.AdoptScene(std::move(built).Value());
     return {};
 }
 

@@ -26,6 +26,9 @@ public:
     // Loads everything and builds every scene without running it: all errors found.
     std::vector<std::string> Check();
 
+    // Builds a scene's objects from its data as dormant trees, all or nothing.
+    static Result<std::vector<ObjectTree>> ReadScene(const AssetStore& assets, const Data& scene,
+                                                     const std::string& file);
     // Builds a scene's objects from its data into the runtime, all or nothing.
     static Result<> BuildScene(Runtime& runtime, const Data& scene, const std::string& file);
     // Writes the runtime's live objects back in the scene format.

@@ -179,6 +179,18 @@ SceneObject& Runtime::Adopt(ObjectTree tree, Transform* parent) {
     return root;
 }
 
+void Runtime::AdoptScene(std::vector<ObjectTree> trees) {
+    std::vector<std::pair<SceneObject*, bool>> adopted;
+    adopted.reserve(trees.size());
+    for (ObjectTree& tree : trees) {
+        SceneObject& root = tree.Root();
+        adopted.emplace_back(&root, root.ActiveSelf());
+        root.SetActive(false);
+        Adopt(std::move(tree));
+    }
+    for (auto [root, active] : adopted) root->SetActive(active);
+}
+
 SceneObject& Runtime::Copy(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent) {
     ObjectTree tree = CopyTree(source);
     SceneObject& root = tree.Root();
@@ -338,19 +350,20 @@ SceneObject* Runtime::FindObjectWithTag(std::string_view tag) const {
     return nullptr;
 }
 
+bool Runtime::KnownScene(int index) {
+    if (index >= 0 && static_cast<size_t>(index) < m_scenes.SceneCount()) return true;
+    m_log.Error("Cannot load scene " + std::to_string(index) + ": " + m_scenes.BuildListText());
+    return false;
+}
+
 void Runtime::LoadScene(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= m_scenes.SceneCount()) {
-        m_log.Error("Cannot load scene " + std::to_string(index) + ": the build list has " +
-                    std::to_string(m_scenes.SceneCount()) + " scenes");
-        return;
-    }
-    m_scenes.m_requested = index;
+    if (KnownScene(index)) m_scenes.m_requested = index;
 }
 
 void Runtime::LoadScene(std::string_view name) {
     const int index = m_scenes.IndexOf(name);
     if (index < 0) {
-        m_log.Error("Cannot load scene '" + std::string(name) + "': it is not in the build list");
+        m_log.Error("Cannot load scene '" + std::string(name) + "': " + m_scenes.BuildListText());
         return;
     }
     m_scenes.m_requested = index;
@@ -360,14 +373,28 @@ void Runtime::ApplySceneLoad() {
     if (!m_scenes.m_requested) return;
     const int index = *m_scenes.m_requested;
     m_scenes.m_requested.reset();
-    LoadSceneNow(index);
+    // A failure has been logged and told to the load-failure listeners.
+    (void)LoadSceneNow(index);
 }
 
-bool Runtime::LoadSceneNow(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= m_scenes.SceneCount()) {
-        m_log.Error("Cannot load scene " + std::to_string(index) + ": the build list has " +
-                    std::to_string(m_scenes.SceneCount()) + " scenes");
-        return false;
+Failure Runtime::SceneLoadFailed(int index, const std::string& why) {
+    m_log.Error("Scene " + std::to_string(index) + " (" + m_scenes.SceneAt(static_cast<size_t>(index)).name +
+                ") not loaded: " + why);
+    m_scenes.m_loadFailures.Invoke(index, why);
+    return Fail(why);
+}
+
+Result<> Runtime::LoadSceneNow(int index) {
+    if (!KnownScene(index))
+        return Fail("there is no scene " + std::to_string(index) + ": " + m_scenes.BuildListText());
+    const SceneEntry& entry = m_scenes.SceneAt(static_cast<size_t>(index));
+    // The new scene is read in full before anything of the old one goes, so
+    // that a scene which cannot be read leaves the running one as it was.
+    std::vector<ObjectTree> trees;
+    if (entry.read) {
+        Result<std::vector<ObjectTree>> read = entry.read(m_assets);
+        if (!read) return SceneLoadFailed(index, read.Error());
+        trees = std::move(read).Value();
     }
     for (auto& s : m_services) s.service->SceneUnloading();
     // Every root not kept across loads goes, with its children.
@@ -378,8 +405,10 @@ bool Runtime::LoadSceneNow(int index) {
     RemoveDeadObjects();
     m_scenes.m_current = index;
     ++m_scenes.m_loads;
-    const auto& entry = m_scenes.SceneAt(static_cast<size_t>(index));
-    return entry.build ? entry.build(*this) : true;
+    AdoptScene(std::move(trees));
+    // A scene made in code can only fail once the old one is gone.
+    if (entry.build && !entry.build(*this)) return SceneLoadFailed(index, "its build failed (see the log)");
+    return {};
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/log.h"
+#include "engine/core/result.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
@@ -67,6 +68,9 @@ public:
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
     // Moves a dormant tree into the runtime and activates it; returns its root.
     SceneObject& Adopt(ObjectTree tree, Transform* parent = nullptr);
+    // Moves a scene's dormant trees in, every one before any is activated, so
+    // that a component's first steps find every object of its scene.
+    void AdoptScene(std::vector<ObjectTree> trees);
     // Copies a template or a live object at a world position and rotation;
     // the copy's creation and enable steps run inside this call.
     SceneObject& Copy(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
@@ -103,8 +107,9 @@ public:
     // Requests a load at the end of the frame; unknown scenes log one error.
     void LoadScene(int index);
     void LoadScene(std::string_view name);
-    // Loads at once (start-up, tests); false when the scene is unknown or fails.
-    bool LoadSceneNow(int index);
+    // Loads at once (start-up, tests). A scene that is unknown or cannot be
+    // read fails with the reason, and the running scene stays as it was.
+    Result<> LoadSceneNow(int index);
     void RequestQuit() { m_quit = true; }
     bool QuitRequested() const { return m_quit; }
 
@@ -159,6 +164,10 @@ private:
     void DestroyComponentNow(Component& c);
     void RemoveDeadObjects();
     void ApplySceneLoad();
+    // True for an index of the build list; logs one error otherwise.
+    bool KnownScene(int index);
+    // Logs a failed load of a scene in the build list and tells the listeners.
+    Failure SceneLoadFailed(int index, const std::string& why);
 
     struct ServiceEntry {
         std::type_index type;

@@ -1,13 +1,29 @@
 #include "engine/core/transform.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/format.h"
 #include "engine/math/rotation.h"
 
 namespace engine {
+namespace {
+
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+std::string FormatQuat(Quat q) {
+    return "(" + FormatFloat(q.x) + ", " + FormatFloat(q.y) + ", " + FormatFloat(q.z) + ", " +
+           FormatFloat(q.w) + ")";
+}
+
+}  // namespace
 
 void Transform::Describe(ClassBuilder<Transform>& c) {
     c.Name("Transform");
@@ -95,16 +111,35 @@ void Transform::SetLocalEulerAngles(Vec3 d) {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+    if (!Finite(p)) return Refuse(kPositionRefused, "position", FormatVec(p), FormatVec(m_localPosition));
+    Accepted(kPositionRefused);
     m_localPosition = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
-    m_localRotation = glm::normalize(q);
+    const Quat unit = glm::normalize(q);
+    if (!Finite(unit))
+        return Refuse(kRotationRefused, "rotation", FormatQuat(q), FormatQuat(m_localRotation));
+    Accepted(kRotationRefused);
+    m_localRotation = unit;
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (!Finite(s)) return Refuse(kScaleRefused, "scale", FormatVec(s), FormatVec(m_localScale));
+    Accepted(kScaleRefused);
     m_localScale = s;
     MarkDirty();
+}
+
+void Transform::Refuse(RefusedPart part, const char* what, const std::string& value,
+                       const std::string& kept) {
+    if (m_refused & part) return;
+    m_refused |= part;
+    Runtime* rt = GetObject().GetRuntime();
+    if (!rt) rt = Runtime::Current();
+    if (rt)
+        rt->GetLog().Warning("Transform of '" + GetObject().Name() + "': the " + what + " " + value +
+                             " is not finite; it keeps " + kept);
 }
 
 Vec3 Transform::WorldScale() const {
@@ -122,11 +157,15 @@ Vec3 Transform::Up() const {
     return Rotation() * kUp;
 }
 void Transform::SetForward(Vec3 d) {
+    // A look rotation makes no direction into no turn: refused here, before it hides.
+    if (!Finite(d)) return Refuse(kRotationRefused, "forward", FormatVec(d), FormatQuat(m_localRotation));
     SetRotation(math::LookRotation(d, kUp));
 }
 
 void Transform::LookAt(Vec3 point, Vec3 up) {
     const Vec3 d = point - Position();
+    if (!Finite(d) || !Finite(up))
+        return Refuse(kRotationRefused, "look direction", FormatVec(d), FormatQuat(m_localRotation));
     if (glm::dot(d, d) < 1e-12f) return;
     SetRotation(math::LookRotation(d, up));
 }
@@ -148,7 +187,10 @@ void Transform::Rotate(Vec3 axis, float degrees, Space space) {
 
 void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
     const Quat r = math::AngleAxis(degrees, axis);
-    SetPosition(point + r * (Position() - point));
+    const Vec3 p = point + r * (Position() - point);
+    // One motion: a turn that cannot place the transform does not turn it either.
+    if (!Finite(p)) return Refuse(kPositionRefused, "position", FormatVec(p), FormatVec(m_localPosition));
+    SetPosition(p);
     SetRotation(r * Rotation());
 }
 
@@ -206,8 +248,13 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
         SetPosition(wp);
         SetRotation(wr);
         const Vec3 ps = parent ? parent->WorldScale() : Vec3(1);
-        m_localScale = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                            ps.z != 0 ? ws.z / ps.z : ws.z);
+        const Vec3 local(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                         ps.z != 0 ? ws.z / ps.z : ws.z);
+        // Under a parent scaled nearly to nothing the scale would be infinite: it is refused.
+        if (Finite(local))
+            m_localScale = local;
+        else
+            Refuse(kScaleRefused, "scale", FormatVec(local), FormatVec(m_localScale));
         m_dirty = false;
         MarkDirty();
     }

@@ -4,8 +4,15 @@
 // or one above it changes (the inverse matrix too, on first use). A change
 // marks the subtree below stale; a read refreshes only the stale part of
 // the chain above it.
+//
+// A pose that is not finite (a position, rotation or scale with an infinite
+// or not-a-number part) is refused: the transform keeps what it had and logs
+// one line, and stays silent about that part until it takes a finite value
+// again, so that one bad frame neither poisons the rest nor floods the log.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -103,6 +110,12 @@ private:
     void Refresh() const;
     void BumpHierarchyVersion();
     void DetachFromParent();
+    // Bits of m_refused: the parts whose last value was refused.
+    enum RefusedPart : uint8_t { kPositionRefused = 1, kRotationRefused = 2, kScaleRefused = 4 };
+    // Takes a finite part's value again (clears its refused bit).
+    void Accepted(RefusedPart part) { m_refused &= static_cast<uint8_t>(~part); }
+    // Logs the first refusal of a part in a row; the caller keeps the old value.
+    void Refuse(RefusedPart part, const char* what, const std::string& value, const std::string& kept);
 
     Vec3 m_localPosition{0};
     Quat m_localRotation{1, 0, 0, 0};
@@ -115,6 +128,7 @@ private:
     mutable Vec3 m_worldScale{1};
     mutable bool m_dirty = true;  // implies m_inverseDirty, and every descendant dirty
     mutable bool m_inverseDirty = true;
+    uint8_t m_refused = 0;
     uint64_t m_version = 0;
     uint64_t m_hierarchyVersion = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/math/format.h"
 
 namespace engine {
 
@@ -21,6 +22,14 @@ bool Ended(TouchPhase p) {
 // Room for the events and touches of a busy frame, so latching never allocates.
 constexpr size_t kReservedEvents = 256;
 constexpr size_t kReservedTouches = 16;
+
+bool Finite(Vec2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+Vec2 WithinReach(Vec2 p) {
+    return glm::clamp(p, Vec2(-Input::kPositionLimit), Vec2(Input::kPositionLimit));
+}
 
 }  // namespace
 
@@ -43,10 +52,20 @@ void Input::ReleaseKey(Key key) {
     Queue({EventKind::KeyUp, key});
 }
 void Input::SetPointer(Vec2 p) {
-    Queue({EventKind::Pointer, Key::None, 0, p});
+    if (!Finite(p)) return DropPosition("a pointer move", p);
+    Queue({EventKind::Pointer, Key::None, 0, WithinReach(p)});
 }
 void Input::Scroll(float delta) {
-    Queue({EventKind::Scroll, Key::None, 0, Vec2(0), delta});
+    if (!std::isfinite(delta)) {
+        m_runtime.GetLog().Warning("Input: a scroll by " + FormatFloat(delta) + " steps; ignored");
+        return;
+    }
+    Queue({EventKind::Scroll, Key::None, 0, Vec2(0), std::clamp(delta, -kScrollLimit, kScrollLimit)});
+}
+
+void Input::DropPosition(const std::string& what, Vec2 p) {
+    m_runtime.GetLog().Warning("Input: " + what + " to (" + FormatFloat(p.x) + ", " + FormatFloat(p.y) +
+                               "), which is no screen position; ignored");
 }
 
 void Input::PointerDown(int button) {
@@ -62,10 +81,12 @@ void Input::PointerUp(int button) {
 }
 
 void Input::TouchDown(int id, Vec2 p) {
-    Queue({EventKind::TouchDown, Key::None, id, p});
+    if (!Finite(p)) return DropPosition("a touch-down of finger " + std::to_string(id), p);
+    Queue({EventKind::TouchDown, Key::None, id, WithinReach(p)});
 }
 void Input::TouchMove(int id, Vec2 p) {
-    Queue({EventKind::TouchMove, Key::None, id, p});
+    if (!Finite(p)) return DropPosition("a touch-move of finger " + std::to_string(id), p);
+    Queue({EventKind::TouchMove, Key::None, id, WithinReach(p)});
 }
 void Input::TouchUp(int id) {
     Queue({EventKind::TouchUp, Key::None, id});

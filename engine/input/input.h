@@ -9,6 +9,10 @@
 // A press and release fed between the same two frames are spread over two
 // frames (the release waits for the next latch), so that no edge is lost.
 // Screen positions are pixels, x right, y up from the bottom-left corner.
+// Whatever feeds it (the window, a script, a test), nothing absurd gets
+// through: a position with a part that is infinite or not a number is
+// dropped with a warning, and one far off the screen is clamped to
+// kPositionLimit; a scroll that is not finite is dropped, a huge one clamped.
 // Unknown axis, button or key names log one error line (once per name)
 // and read 0 / false.
 #pragma once
@@ -37,6 +41,13 @@ public:
     // The finger id of the touch that the pointer simulates.
     static constexpr int kSimulatedTouchId = 0;
     static constexpr int kJoystickAxisCount = 8;
+    // Fed positions are clamped to this many pixels either way: farther off
+    // the screen than any device reports, near enough that sums and products
+    // of positions stay far from the float range.
+    static constexpr float kPositionLimit = 100000;
+    // Fed scrolls are clamped to this many steps: more than any wheel turns
+    // between two frames.
+    static constexpr float kScrollLimit = 1000;
 
     explicit Input(Runtime& runtime);
 
@@ -150,6 +161,8 @@ private:
 
     static size_t Index(Key key) { return static_cast<size_t>(key); }
     void Queue(const Event& e);
+    // Logs a fed position that is not finite (`what` went there); it is dropped.
+    void DropPosition(const std::string& what, Vec2 position);
     // Applies one event; false when it collides with an edge already latched
     // this frame and must wait for the next latch.
     bool Apply(const Event& e);

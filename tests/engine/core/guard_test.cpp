@@ -108,7 +108,7 @@ protected:
             };
         };
         runtime.Scenes().SetBuildList({{"Menu", build("menu root")}, {"Scene", build("level root")}});
-        runtime.LoadSceneNow(0);
+        EXPECT_TRUE(runtime.LoadSceneNow(0));
     }
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -233,6 +235,98 @@ TEST_F(TransformTest, PoseAndHierarchyVersionsBumpForWhatChanged) {
                 << k.what << ": hierarchy of " << name;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+bool Finite(const Mat4& m) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (!std::isfinite(m[c][r])) return false;
+    return true;
+}
+
+// A pose that is not finite is refused whatever the way it comes: the
+// transform keeps its pose (so nothing below it is poisoned) and says so in
+// one line, and only once until it takes a finite value again.
+TEST_F(TransformTest, APoseThatIsNotFiniteIsRefusedInOneLineAndThePoseKept) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"world position",
+         [&] {
+             b->SetPosition({nan, 0, 0});
+         }},
+        {"local position",
+         [&] {
+             b->SetLocalPosition({0, inf, 0});
+         }},
+        {"translation",
+         [&] {
+             b->Translate({0, 0, -inf}, engine::Space::World);
+         }},
+        {"world rotation", [&] { b->SetRotation(Quat(nan, 0, 0, 1)); }},
+        {"local Euler angles",
+         [&] {
+             b->SetLocalEulerAngles({inf, 0, 0});
+         }},
+        {"a turn by an infinite angle", [&] { b->Rotate(engine::kUp, inf); }},
+        {"a look at no point", [&] { b->LookAt(Vec3(nan)); }},
+        {"a forward along infinity",
+         [&] {
+             b->SetForward({inf, 0, 1});
+         }},
+        {"a turn around an infinite point", [&] { b->RotateAround(Vec3(inf), engine::kUp, 10); }},
+        {"local scale",
+         [&] {
+             b->SetLocalScale({1, nan, 1});
+         }},
+    };
+    for (const Case& k : cases) {
+        // Taking its own pose again ends what an earlier case refused.
+        b->SetLocalPosition(b->LocalPosition());
+        b->SetLocalRotation(b->LocalRotation());
+        b->SetLocalScale(b->LocalScale());
+        ReadAll();
+        const Vec3 position = b->LocalPosition(), scale = b->LocalScale();
+        const Quat rotation = b->LocalRotation();
+        log.Clear();
+        k.apply();
+        k.apply();
+        EXPECT_EQ(b->LocalPosition(), position) << k.what;
+        EXPECT_EQ(b->LocalRotation(), rotation) << k.what;
+        EXPECT_EQ(b->LocalScale(), scale) << k.what;
+        for (Transform* t : All())
+            EXPECT_TRUE(Finite(t->LocalToWorld()) && Finite(t->WorldToLocal()))
+                << t->GetObject().Name() << " after " << k.what;
+        ASSERT_EQ(log.Texts(engine::LogLevel::Warning).size(), 1u) << k.what;
+        EXPECT_NE(log.Texts().front().find("Transform of 'b': the "), std::string::npos)
+            << log.Texts().front();
+        ExpectFresh(k.what);
+    }
+
+    // A finite value is taken again, and the next bad one is told again.
+    log.Clear();
+    b->SetLocalPosition({1, 2, 3});
+    b->SetLocalPosition({nan, 2, 3});
+    b->SetLocalPosition({nan, 2, 3});
+    EXPECT_EQ(b->LocalPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{
+                  "Transform of 'b': the position (NaN, 2, 3) is not finite; it keeps (1, 2, 3)"});
+}
+
+TEST_F(TransformTest, ReParentingUnderAParentScaledToNothingKeepsAFinitePose) {
+    Transform* flat = Make("flat", nullptr, {0, 0, 0}, {0, 0, 0}, {1e-39f, 1, 1});
+    d->SetParent(flat, true);
+    EXPECT_TRUE(Finite(d->LocalToWorld()));
+    EXPECT_TRUE(std::isfinite(d->LocalScale().x));
+    EXPECT_FALSE(log.Texts(engine::LogLevel::Warning).empty());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "support/fixture.h"
 
 namespace {
@@ -182,6 +186,98 @@ TEST_F(InputTest, OutOfRangeFeedIsClampedOrLogged) {
     EXPECT_EQ(log.CountContaining("joystick axis 42"), 1);
     EXPECT_EQ(input.ScreenSize(), Vec2(1, 1));
     EXPECT_EQ(input.Axis("MoveX"), 1.0f);  // the stick's 7 is clamped to 1
+}
+
+// Whatever feeds the service, no position or scroll that is not a number
+// reaches a reader, and none so far off that its sums overflow: a finger
+// dragged from one end of the float range to the other moves a finite way.
+TEST_F(InputTest, PositionsThatAreNoNumbersAreDroppedAndFarOnesClamped) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float big = std::numeric_limits<float>::max(), limit = Input::kPositionLimit;
+    input.firstTouchIsPointer = false;  // the pointer reads only its own feed
+    input.TouchDown(1, {10, 20});
+    input.SetPointer({30, 40});
+    Step();
+    struct Case {
+        const char* what;
+        std::function<void()> feed;
+        Vec2 finger, pointer;  // where they read after the feed
+        int warnings;
+    };
+    const Case cases[] = {
+        {"touch-move to infinity",
+         [&] {
+             input.TouchMove(1, {inf, 0});
+         },
+         {10, 20},
+         {30, 40},
+         1},
+        {"touch-move to not-a-number",
+         [&] {
+             input.TouchMove(1, {5, nan});
+         },
+         {10, 20},
+         {30, 40},
+         1},
+        {"pointer to not-a-number",
+         [&] {
+             input.SetPointer({nan, nan});
+         },
+         {10, 20},
+         {30, 40},
+         1},
+        {"touch-move past the float range's end",
+         [&] {
+             input.TouchMove(1, {-big, big});
+         },
+         {-limit, limit},
+         {30, 40},
+         0},
+        {"and back to the other end",
+         [&] {
+             input.TouchMove(1, {big, -big});
+         },
+         {limit, -limit},
+         {30, 40},
+         0},
+        {"pointer far off",
+         [&] {
+             input.SetPointer({3e30f, -2e6f});
+         },
+         {limit, -limit},
+         {limit, -limit},
+         0},
+        {"a second finger down at infinity",
+         [&] {
+             input.TouchDown(2, {-inf, 1});
+         },
+         {limit, -limit},
+         {limit, -limit},
+         1},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        c.feed();
+        Step();
+        ASSERT_EQ(input.TouchCount(), 1) << c.what;
+        const engine::Touch& t = input.TouchAt(0);
+        EXPECT_EQ(t.position, c.finger) << c.what;
+        EXPECT_TRUE(std::isfinite(t.deltaPosition.x) && std::isfinite(t.deltaPosition.y)) << c.what;
+        EXPECT_EQ(input.PointerPosition(), c.pointer) << c.what;
+        EXPECT_TRUE(std::isfinite(input.Axis("LookX")) && std::isfinite(input.Axis("LookY"))) << c.what;
+        EXPECT_EQ(static_cast<int>(log.Texts(engine::LogLevel::Warning).size()), c.warnings) << c.what;
+    }
+    EXPECT_EQ(input.TouchAt(0).deltaPosition, Vec2(0));
+    input.TouchMove(1, {-big, big});
+    Step();
+    EXPECT_EQ(input.TouchAt(0).deltaPosition, Vec2(-2 * limit, 2 * limit));
+
+    log.Clear();
+    input.Scroll(nan);
+    input.Scroll(1e30f);
+    Step();
+    EXPECT_EQ(input.ScrollDelta(), Input::kScrollLimit);
+    EXPECT_EQ(log.CountContaining("scroll"), 1);
 }
 
 TEST_F(InputTest, VirtualButtonsFollowTheirKeys) {
