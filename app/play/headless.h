@@ -16,11 +16,12 @@ struct HeadlessOptions {
     double timeLimit = 600;  // seconds of game time
     std::string script;      // replay this input script instead of the autopilot
     std::string record;      // write the input that was fed as a script
-    bool quiet = false;      // no event lines
+    bool quiet = false;      // only the summary
     long frames = 0;         // stop after this many frames (0: no limit)
 };
 
-// Plays; returns 0 when the game was won, 1 when not, 2 when it could not start.
+// Plays; returns 0 when the game was won, 1 when it was lost, 2 when it
+// could not start, 3 when it stopped before either (kExitWon and the rest).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app
