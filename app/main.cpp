@@ -2,6 +2,7 @@
 // window where a display can be opened, otherwise headless with the
 // autopilot (or an input script). It also checks the scene data.
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "app/play/autopilot.h"
 #include "app/play/headless.h"
+#include "app/play/reporter.h"
 #include "app/play/session.h"
 #include "engine/assets/asset_database.h"
 #include "engine/input/input.h"
@@ -18,8 +20,20 @@
 
 namespace {
 
+// A number above 0 (CLI11's own check names the largest double in its message).
+CLI::Validator Positive() {
+    return {[](std::string& text) {
+                double value = 0;
+                return CLI::detail::lexical_cast(text, value) && value > 0
+                           ? std::string()
+                           : "wants a number above 0, not " + text;
+            },
+            "POSITIVE"};
+}
+
 int Run(int argc, char** argv) {
     CLI::App cli("The zombie shooter: plays the game, headless or in a window.");
+    cli.option_defaults()->always_capture_default();
     app::HeadlessOptions play;
     bool headless = false, checkAssets = false, hasWindow = false;
     cli.add_flag("--headless", headless, "run without a window: the autopilot (or --script) plays");
@@ -34,22 +48,26 @@ int Run(int argc, char** argv) {
     cli.add_option("--fps", play.fps, "headless: frames per second of the fixed frame time")
         ->check(CLI::Range(1, 1000));
     cli.add_flag("--realtime", play.realClock, "headless: pace frames by the real clock");
-    cli.add_option("--time-limit", play.timeLimit, "headless: stop after this many seconds of game time");
-    cli.add_option("--frames", play.frames, "stop after this many frames");
+    cli.add_option("--time-limit", play.timeLimit, "headless: stop after this many seconds of game time")
+        ->check(Positive());
+    cli.add_option("--frames", play.frames, "stop after this many frames (0: no limit)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--script", play.script, "headless: replay this input script instead of the autopilot");
     cli.add_option("--record", play.record,
                    "headless: write the autopilot's input as a script, with the frame rate, seed and scene");
-    cli.add_flag("--quiet", play.quiet, "headless: no event lines, only the summary");
+    cli.add_flag("--quiet", play.quiet, "print only the summary: no event lines, no notes");
     cli.add_option("--hash-every", play.hashEvery, "headless: print the scene's state hash every N frames")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--hash", play.hashAtEnd, "headless: print the scene's state hash at the end");
 #ifdef SHOOTER_WITH_WINDOW
     app::WindowOptions window;
-    std::vector<std::string> clicks, resizes;
+    std::vector<std::string> clicks, resizes, keys;
     std::string size;
     cli.add_option("--screenshot", window.screenshotPath, "window: write the last frame as a PNG");
     cli.add_option("--click", clicks, "window: a scripted click X,Y@FRAME (pixels from the bottom-left)");
     cli.add_option("--resize", resizes, "window: a scripted resize WxH@FRAME");
+    cli.add_option("--key", keys,
+                   "window: a scripted key NAME@FRAME, or NAME@FROM-TO held from frame FROM to TO");
     cli.add_option("--size", size, "window: its size WxH");
     cli.add_flag("--report-frame-times", window.reportFrameTimes, "window: print frame times at exit");
     cli.add_flag(
@@ -90,13 +108,23 @@ int Run(int argc, char** argv) {
         }
         window.resizes.push_back(resize);
     }
+    for (const auto& k : keys) {
+        app::ScriptedKey key;
+        if (!app::ParseKey(k, key)) {
+            std::fprintf(stderr,
+                         "--key wants NAME@FRAME or NAME@FROM-TO with a key name SDL knows, not '%s'\n",
+                         k.c_str());
+            return 2;
+        }
+        window.keys.push_back(key);
+    }
     if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 ||
                           window.width < 1 || window.height < 1)) {
         std::fprintf(stderr, "--size wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
         return 2;
     }
-    const bool windowOnly =
-        !window.screenshotPath.empty() || !window.clicks.empty() || !window.resizes.empty();
+    const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() ||
+                            !window.resizes.empty() || !window.keys.empty();
     if (!headless && app::WindowAvailable()) {
         app::GameSession session(play.session);
         std::string error;
@@ -106,26 +134,36 @@ int Run(int argc, char** argv) {
         }
         window.assetsFolder = play.session.assets;
         app::Autopilot pilot;
+        app::Reporter reporter(play.quiet ? nullptr : stdout);
+        // The autopilot's play ends as it does headless; a person's when they quit.
+        window.afterFrame = [&](engine::Runtime& rt) {
+            reporter.Watch(rt);
+            return !(windowPilot && reporter.Over(rt));
+        };
         if (windowPilot) {
             window.beforeFrame = [&pilot](engine::Runtime& rt) {
                 pilot.Feed(rt, rt.GetService<engine::Input>());
             };
             window.fixedFrameTime = 1.0 / play.fps;
+            window.desktopControls = false;
         }
         window.frames = static_cast<int>(play.frames);
+        const auto start = std::chrono::steady_clock::now();
         const std::optional<int> result = app::RunWindow(session.Runtime(), window);
         if (result) {
-            engine::Runtime& rt = session.Runtime();
-            std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(),
-                        rt.Scenes().CurrentName().c_str());
-            return session.FailedSceneLoads() > 0 ? 3 : *result;
+            reporter.PrintSummary(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (!play.quiet) app::PrintExitState(session.Runtime(), stdout);
+            if (session.FailedSceneLoads() > 0) return app::kExitSceneLoadFailed;
+            return *result != 0 || !windowPilot ? *result : reporter.ExitStatus();
         }
     }
     if (windowOnly) {
-        std::fprintf(stderr, "--screenshot, --click and --resize need a window, and none can be opened\n");
+        std::fprintf(stderr,
+                     "--screenshot, --click, --resize and --key need a window, and none can be opened\n");
         return 2;
     }
-    if (!headless) std::puts("No display can be opened: running headless.");
+    if (!headless && !play.quiet) std::puts("No display can be opened: running headless.");
 #endif
     return app::RunHeadless(play);
 }

@@ -19,10 +19,16 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 "$root/build/app/shooter" --check-assets
 "$root/scripts/determinism.sh" "$root/build"
 
+echo "== smoke run of each benchmark"
 for b in "$root"/build/bench/*_bench; do
   [ -x "$b" ] || continue
-  echo "== smoke run of $(basename "$b")"
-  "$b" --benchmark_min_time=0.001 >/dev/null
+  # Their banners and figures are for the benchmark runs: shown only when one fails.
+  if ! out="$("$b" --benchmark_min_time=0.001 2>&1)"; then
+    printf '%s\n' "$out"
+    echo "smoke run of $(basename "$b") failed"
+    exit 1
+  fi
+  echo "   $(basename "$b"): ok"
 done
 
 echo "== sanitizer build and test"

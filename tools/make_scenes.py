@@ -328,12 +328,22 @@ def level():
             button("GameOverMenu", "MENU", CENTRE, (0, -60), (200, 60), [("LevelMenu", "Exit", "QuitButton")])]),
         panel("WinPanel", "YOU WIN", [
             button("WinMenu", "MENU", CENTRE, (0, -60), (200, 60), [("LevelMenu", "EnableWindow", "Menu")])]),
+        # The pause button and its panel, last so that the panel covers every control.
+        button("PauseButton", "PAUSE", TOP_RIGHT, (-260, -35), (80, 40),
+               [("PauseControl", "EnableWindow", "Setting"), ("PauseControl", "TimeScaleControl", "Pause")]),
+        panel("PausePanel", "PAUSED", [
+            button("ResumeButton", "RESUME", CENTRE, (0, 20), (260, 60),
+                   [("PauseControl", "EnableWindow", "Backbutton"), ("PauseControl", "TimeScaleControl", "Resume")],
+                   color="#2F8F46EE"),
+            button("PauseMenuButton", "BACK TO MENU", CENTRE, (0, -60), (260, 60),
+                   [("PauseControl", "TimeScaleControl", "Resume"), ("LevelMenu", "EnableWindow", "Menu")])]),
     ])
     # The controls go before the player: their per-frame steps then run first,
     # so the turn reads this frame's drag on the touch field, not the last one.
     world.insert(world.index(player), ui)
     world.append(obj("LevelMenu", comps=[comp("EnableWindow", Warning="WarningPanel"), comp("Exit")]))
     world.append(obj("StanceControl", comps=[comp("UpDown", cam="PlayerBody")]))
+    world.append(obj("PauseControl", comps=[comp("EnableWindow", settingPanel="PausePanel"), comp("TimeScaleControl")]))
     world.append(obj("SavedLayout", comps=[comp("MyPosition", Beg="BagButton", Fire="FireButton", Down="DownButton",
                                                 Up="UpButton", Scope="ScopeButton", Healthbar="HealthBarBack",
                                                 Joystick="Joystick", Inventory="InventoryPanel")]))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/play/on_screen.h"
 #include "app/play/reporter.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/physics_world.h"
@@ -15,16 +16,6 @@ namespace app {
 namespace {
 
 constexpr int kStickFinger = 0, kFieldFinger = 1, kTapFinger = 2;
-
-engine::UiRect* RectOf(engine::Runtime& rt, std::string_view name) {
-    engine::SceneObject* o = rt.FindObject(name);
-    return o && o->ActiveInHierarchy() ? o->GetComponent<engine::UiRect>() : nullptr;
-}
-
-engine::Vec2 CentreOf(engine::UiRect& r) {
-    const engine::ScreenRect s = r.Rect();
-    return s.Center();
-}
 
 // More events and zombies than a frame ever has, so that feeding never grows the lists.
 constexpr size_t kEventsReserved = 16, kCandidatesReserved = 256;
@@ -65,12 +56,15 @@ void Autopilot::Emit(ScriptEvent e) {
     m_fed.push_back(e);
 }
 
-void Autopilot::Tap(engine::Vec2 at) {
+void Autopilot::Tap(engine::Runtime& rt, std::string_view control) {
     if (m_tapDown || m_now - m_lastTap < 0.1) return;
+    // A control drawn over (a smaller screen crowds them) is pressed where it shows.
+    const std::optional<engine::Vec2> at = ReachablePoint(rt, control);
+    if (!at) return;
     ScriptEvent e;
     e.verb = ScriptEvent::Verb::TouchDown;
     e.id = kTapFinger;
-    e.to = at;
+    e.to = *at;
     Emit(e);
     m_tapDown = true;
     m_lastTap = m_now;
@@ -116,7 +110,7 @@ const std::vector<ScriptEvent>& Autopilot::Feed(engine::Runtime& rt, engine::Inp
     ++m_sceneFrames;
     // Let a fresh scene lay out its controls before touching them.
     if (m_sceneFrames > 2) {
-        if (RectOf(rt, "PlayButton"))
+        if (ActiveControl(rt, "PlayButton"))
             Menu(rt);
         else if (rt.FindObjectWithTag("Player"))
             Level(rt);
@@ -126,12 +120,12 @@ const std::vector<ScriptEvent>& Autopilot::Feed(engine::Runtime& rt, engine::Inp
 
 void Autopilot::Menu(engine::Runtime& rt) {
     m_goal = "press Play";
-    Tap(CentreOf(*RectOf(rt, "PlayButton")));
+    Tap(rt, "PlayButton");
 }
 
 void Autopilot::Level(engine::Runtime& rt) {
-    engine::UiRect* stick = RectOf(rt, "Joystick");
-    engine::UiRect* field = RectOf(rt, "TouchField");
+    engine::UiRect* stick = ActiveControl(rt, "Joystick");
+    engine::UiRect* field = ActiveControl(rt, "TouchField");
     engine::SceneObject* player = rt.FindObjectWithTag("Player");
     auto* shooter = rt.FindComponent<Shooting_Script>();
     if (!stick || !field || !player || !shooter || !shooter->gun) return;
@@ -144,12 +138,17 @@ void Autopilot::Level(engine::Runtime& rt) {
         ScriptEvent e;
         e.verb = ScriptEvent::Verb::TouchDown;
         if (!m_input->FindTouch(kStickFinger)) {
+            const std::optional<engine::Vec2> free = ReachablePoint(rt, "Joystick", m_stickCentre);
+            if (!free) return;
             e.id = kStickFinger;
-            e.to = m_stickCentre;
+            e.to = *free;
             Emit(e);
             return;
         }
-        m_fieldFinger = CentreOf(*field);
+        // On a small screen buttons cover the field's centre: a finger there would press them.
+        const std::optional<engine::Vec2> free = ReachablePoint(rt, "TouchField");
+        if (!free) return;
+        m_fieldFinger = *free;
         e.id = kFieldFinger;
         e.to = m_fieldFinger;
         Emit(e);
@@ -164,10 +163,10 @@ void Autopilot::Level(engine::Runtime& rt) {
 
     // The bomb button shows near the machine: with the bomb in hand, press it.
     if (haveBomb) {
-        if (engine::UiRect* button = RectOf(rt, "BombButton")) {
+        if (ActiveControl(rt, "BombButton")) {
             m_goal = "press the bomb button";
             Walk(0);
-            if (m_now - m_lastTap > 1.0) Tap(CentreOf(*button));
+            if (m_now - m_lastTap > 1.0) Tap(rt, "BombButton");
             return;
         }
     }
@@ -177,9 +176,8 @@ void Autopilot::Level(engine::Runtime& rt) {
         const float yaw = YawTo(gun.Forward(), gun.Position(), threat->GetTransform().Position());
         Turn(yaw);
         Walk(0);
-        engine::UiRect* fire = RectOf(rt, "FireButton");
-        if (fire && std::abs(yaw) < 3 && m_now - m_lastShot > 0.3) {
-            Tap(CentreOf(*fire));
+        if (std::abs(yaw) < 3 && m_now - m_lastShot > 0.3) {
+            Tap(rt, "FireButton");
             m_lastShot = m_now;
         }
         return;

@@ -35,7 +35,8 @@ private:
     void Menu(engine::Runtime& rt);
     void Level(engine::Runtime& rt);
     void Emit(ScriptEvent e);
-    void Tap(engine::Vec2 at);
+    // Taps the named control where a press reaches it (nothing when none does).
+    void Tap(engine::Runtime& rt, std::string_view control);
     // Turns the player by about `degrees` this frame through the touch field.
     void Turn(float degrees);
     // Pushes the stick forward by `amount` (0 releases it to the centre).

@@ -55,10 +55,10 @@ int RunHeadless(const HeadlessOptions& options) {
             return 2;
         }
         script = std::make_unique<ScriptPlayer>(std::move(parsed).Value().events);
-        std::printf("replaying %s\n", options.script.c_str());
+        if (!options.quiet) std::printf("replaying %s\n", options.script.c_str());
     } else {
         pilot = std::make_unique<Autopilot>();
-        std::printf("headless: the autopilot plays\n");
+        if (!options.quiet) std::printf("headless: the autopilot plays\n");
     }
     std::ofstream record;
     if (!options.record.empty()) {
@@ -74,7 +74,6 @@ int RunHeadless(const HeadlessOptions& options) {
     Reporter reporter(options.quiet ? nullptr : stdout);
     const float dt = 1.0f / std::max(1.0f, options.fps);
     const auto wallStart = std::chrono::steady_clock::now();
-    double wonAt = -1;
     while (!rt.QuitRequested() && rt.GetTime().gameTime < options.timeLimit &&
            (options.frames <= 0 || static_cast<long>(rt.GetTime().frameCount) < options.frames)) {
         const double now = rt.GetTime().unscaledTime;
@@ -90,9 +89,8 @@ int RunHeadless(const HeadlessOptions& options) {
         reporter.Watch(rt);
         if (options.hashEvery > 0 && rt.GetTime().frameCount % static_cast<uint64_t>(options.hashEvery) == 0)
             PrintStateHash(rt, "at");
-        // A won game runs on a little so the advert and the panel settle, then ends.
-        if (reporter.Summary().won && wonAt < 0) wonAt = rt.GetTime().unscaledTime;
-        if (wonAt >= 0 && rt.GetTime().unscaledTime - wonAt > 1.0) break;
+        // A won or lost game runs on a little so the advert and the panel settle, then ends.
+        if (reporter.Over(rt)) break;
         if (options.realClock) {
             const auto due = wallStart + std::chrono::duration<double>(rt.GetTime().unscaledTime);
             std::this_thread::sleep_until(due);
@@ -101,9 +99,9 @@ int RunHeadless(const HeadlessOptions& options) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     reporter.PrintSummary(wall);
     if (options.hashAtEnd) PrintStateHash(rt, "at the end,");
-    std::printf("scene at exit: %d (%s)\n", rt.Scenes().CurrentIndex(), rt.Scenes().CurrentName().c_str());
-    if (session.FailedSceneLoads() > 0) return 3;
-    return reporter.Summary().won ? 0 : 1;
+    if (!options.quiet) PrintExitState(rt, stdout);
+    if (session.FailedSceneLoads() > 0) return kExitSceneLoadFailed;
+    return reporter.ExitStatus();
 }
 
 }  // namespace app

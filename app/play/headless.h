@@ -16,14 +16,15 @@ struct HeadlessOptions {
     double timeLimit = 600;  // seconds of game time
     std::string script;      // replay this input script instead of the autopilot
     std::string record;      // write the input that was fed as a script, with this run's settings
-    bool quiet = false;      // no event lines
+    bool quiet = false;      // only the summary
     long frames = 0;         // stop after this many frames (0: no limit)
     long hashEvery = 0;      // print the scene's state hash every this many frames (0: never)
     bool hashAtEnd = false;  // print the scene's state hash when the play ends
 };
 
-// Plays; returns 0 when the game was won, 1 when not, 2 when it could not
-// start, 3 when a scene failed to load during the play (which ends it).
+// Plays; returns 0 when the game was won, 1 when it was lost, 2 when it
+// could not start, 3 when it stopped before either, 4 when a scene failed to
+// load during the play (which ends it); kExitWon and the rest.
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace app

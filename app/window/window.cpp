@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/play/desktop_controls.h"
 #include "app/window/audio_device.h"
 #include "app/window/gl.h"
 #include "app/window/key_map.h"
@@ -109,7 +110,9 @@ bool WriteScreenshot(const std::string& path, int width, int height) {
 // Turns SDL events into the Input service's feed, in pixels with y up.
 class EventFeed {
 public:
-    EventFeed(engine::Runtime& runtime, SDL_Window* window) : m_runtime(runtime), m_window(window) {}
+    // `controls` may be null: the keyboard and mouse then reach the game only as themselves.
+    EventFeed(engine::Runtime& runtime, SDL_Window* window, DesktopControls* controls)
+        : m_runtime(runtime), m_window(window), m_controls(controls) {}
 
     void Resize() {
         SDL_GL_GetDrawableSize(m_window, &m_width, &m_height);
@@ -145,6 +148,7 @@ public:
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resize();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) ReleaseEverything(*input);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_controls) m_controls->ReleaseAll();
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -157,13 +161,23 @@ public:
                     if (!down && m_keys[k]) input->ReleaseKey(key);
                     m_keys[k] = down;
                 }
-                if (down && e.key.keysym.sym == SDLK_ESCAPE) m_runtime.RequestQuit();
+                if (down && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+                if (m_controls && down)
+                    m_controls->KeyDown(key);
+                else if (m_controls)
+                    m_controls->KeyUp(key);
+                else if (down && e.key.keysym.sym == SDLK_ESCAPE)
+                    m_runtime.RequestQuit();
                 break;
             }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID && input)
-                    input->SetPointer(Pixel(e.motion.x, e.motion.y));
+            case SDL_MOUSEMOTION: {
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !input) break;
+                const engine::Vec2 p = Pixel(e.motion.x, e.motion.y);
+                const engine::Vec2 motion(static_cast<float>(e.motion.xrel) * m_scale.x,
+                                          -static_cast<float>(e.motion.yrel) * m_scale.y);
+                if (!m_controls || !m_controls->PointerMoved(p, motion)) input->SetPointer(p);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 // Mouse events that SDL makes from touches: the touches come on their own.
@@ -172,12 +186,14 @@ public:
                 const int b = EngineButton(e.button.button);
                 if (b < 0 || b >= engine::kPointerButtonCount) break;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                input->SetPointer(p);
                 // A press made while the advert covers the screen belongs to the advert.
                 if (down && advertShowing) {
+                    input->SetPointer(p);
                     m_advertPress = b == 0 && AdvertCloseRect(m_width, m_height).Contains(p);
                     break;
                 }
+                if (m_controls && (down ? m_controls->ButtonDown(b, p) : m_controls->ButtonUp(b, p))) break;
+                input->SetPointer(p);
                 if (!down && !m_buttons[b]) {
                     if (advert && advertShowing && m_advertPress && b == 0 &&
                         AdvertCloseRect(m_width, m_height).Contains(p))
@@ -193,7 +209,9 @@ public:
                 break;
             }
             case SDL_MOUSEWHEEL:
-                if (e.wheel.which != SDL_TOUCH_MOUSEID && input) input->Scroll(static_cast<float>(e.wheel.y));
+                if (e.wheel.which == SDL_TOUCH_MOUSEID || !input) break;
+                input->Scroll(static_cast<float>(e.wheel.y));
+                if (m_controls) m_controls->Wheel(static_cast<float>(e.wheel.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -206,6 +224,12 @@ public:
     }
 
 private:
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+        if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            m_runtime.GetLog().Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+    }
+
     engine::Vec2 Pixel(int x, int y) const {
         return {static_cast<float>(x) * m_scale.x,
                 static_cast<float>(m_height) - static_cast<float>(y) * m_scale.y};
@@ -261,6 +285,7 @@ private:
 
     engine::Runtime& m_runtime;
     SDL_Window* m_window;
+    DesktopControls* m_controls;
     int m_width = 1, m_height = 1;              // drawable pixels
     int m_windowWidth = 0, m_windowHeight = 0;  // window coordinates, as of the last size event
     engine::Vec2 m_scale{1};
@@ -291,7 +316,46 @@ void PushClickEvent(SDL_Window* window, Uint32 type, engine::Vec2 windowPoint) {
     SDL_PushEvent(&e);
 }
 
+void PushKeyEvent(SDL_Window* window, Uint32 type, SDL_Keycode code) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&e);
+}
+
+// The window holds the pointer while the desktop controls want it locked.
+void ApplyPointerLock(engine::Input& input, bool locked, engine::Log& log) {
+    if (locked == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) {
+        log.Warning(std::string("window: cannot lock the pointer: ") + SDL_GetError());
+        return;
+    }
+    input.SetPointerLock(locked ? engine::PointerLock::Locked : engine::PointerLock::None);
+    input.SetPointerVisible(!locked);
+}
+
 }  // namespace
+
+bool ParseKey(const std::string& text, ScriptedKey& out) {
+    const size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0) return false;
+    int from = 0, to = 0;
+    char tail = 0;
+    const std::string frames = text.substr(at + 1);
+    const int read = std::sscanf(frames.c_str(), "%d-%d%c", &from, &to, &tail);
+    if (read == 1 && frames.find('-') == std::string::npos)
+        to = from + 1;
+    else if (read != 2)
+        return false;
+    const SDL_Keycode code = SDL_GetKeyFromName(text.substr(0, at).c_str());
+    if (code == SDLK_UNKNOWN || from < 1 || to <= from) return false;
+    out = {static_cast<int>(code), from, to};
+    return true;
+}
 
 bool ParseClick(const std::string& text, ScriptedClick& out) {
     float x = 0, y = 0;
@@ -343,7 +407,8 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
         if (!scene.Ready() || !ui.Ready()) return 1;
         AudioDevice audio(runtime);
 
-        EventFeed feed(runtime, display.window);
+        DesktopControls controls;
+        EventFeed feed(runtime, display.window, options.desktopControls ? &controls : nullptr);
         feed.Resize();
         const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
         std::vector<double> work, intervals;
@@ -372,8 +437,17 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
                         if (SDL_WaitEventTimeout(&e, 10)) feed.Handle(e);
                     }
                 }
+            for (const ScriptedKey& k : options.keys) {
+                if (k.from == frame) PushKeyEvent(display.window, SDL_KEYDOWN, k.keycode);
+                if (k.to == frame) PushKeyEvent(display.window, SDL_KEYUP, k.keycode);
+            }
             SDL_Event e;
             while (SDL_PollEvent(&e)) feed.Handle(e);
+            if (options.desktopControls) {
+                auto& input = runtime.GetService<engine::Input>();
+                controls.Feed(runtime, input);
+                ApplyPointerLock(input, controls.PointerLocked(), log);
+            }
 
             const Uint64 start = SDL_GetPerformanceCounter();
             // The first frame has no previous one: it gets a nominal step.
@@ -383,10 +457,11 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
             if (options.beforeFrame) options.beforeFrame(runtime);
             runtime.Step(static_cast<float>(options.fixedFrameTime > 0 ? options.fixedFrameTime : dt));
             audio.Feed();
+            const bool ended = options.afterFrame && !options.afterFrame(runtime);
 
             scene.Draw(runtime, feed.Width(), feed.Height());
             ui.Draw(runtime, feed.Width(), feed.Height());
-            const bool last = options.frames > 0 && frame >= options.frames;
+            const bool last = ended || (options.frames > 0 && frame >= options.frames);
             if (!options.screenshotPath.empty() && (last || runtime.QuitRequested())) {
                 if (!WriteScreenshot(options.screenshotPath, feed.Width(), feed.Height())) {
                     log.Error("window: cannot write the screenshot '" + options.screenshotPath + "'");

@@ -1,9 +1,11 @@
 // The desktop window: opens an SDL2 window with an OpenGL 3.3 core
 // context, feeds the runtime's Input service from the mouse, touches and
-// keyboard, steps the runtime on the real clock and draws each frame after
-// Step returns (scene through the main camera, then the UI in screen
-// pixels, then the advert overlay while one is shown) and plays the
-// runtime's sound through the audio device (app/window/audio_device.h).
+// keyboard (the keyboard and mouse also through the on-screen controls, see
+// app/play/desktop_controls.h; F11 toggles full screen), steps the runtime on
+// the real clock and draws each frame after Step returns (scene through the
+// main camera, then the UI in screen pixels, then the advert overlay while
+// one is shown) and plays the runtime's sound through the audio device
+// (app/window/audio_device.h).
 // The runtime must already carry the standard services and a loaded scene.
 #pragma once
 
@@ -31,6 +33,13 @@ struct ScriptedResize {
     int frame = 1;
 };
 
+// A key pressed through the window's own event queue before frame `from`
+// is stepped and released before frame `to` (from + 1 for a tap).
+struct ScriptedKey {
+    int keycode = 0;  // SDL's
+    int from = 1, to = 2;
+};
+
 struct WindowOptions {
     int width = 1280, height = 720;
     // Where textures are looked up by name (textures/<name>.png).
@@ -41,6 +50,11 @@ struct WindowOptions {
     std::string screenshotPath;
     std::vector<ScriptedClick> clicks;
     std::vector<ScriptedResize> resizes;
+    std::vector<ScriptedKey> keys;
+    // The keyboard and the mouse play through the on-screen controls
+    // (desktop_controls.h); off, they reach the game only as keys and the
+    // mouse, and Escape quits.
+    bool desktopControls = true;
     // Print median and 95th-percentile frame times at exit.
     bool reportFrameTimes = false;
     // Off: neither vsync nor the sleep-based frame cap (for measuring).
@@ -48,6 +62,9 @@ struct WindowOptions {
     // Called before each frame is stepped, after the window's own input (an
     // autopilot feeds its fingers here).
     std::function<void(engine::Runtime&)> beforeFrame;
+    // Called after each frame is stepped, before it is drawn; false ends the
+    // run after this frame (which the screenshot then shows).
+    std::function<bool(engine::Runtime&)> afterFrame;
     // A fixed frame time in seconds instead of the real clock (0: real clock).
     double fixedFrameTime = 0;
 };
@@ -57,6 +74,10 @@ bool ParseClick(const std::string& text, ScriptedClick& out);
 
 // Parses "WxH@FRAME"; false when the text is not of that form.
 bool ParseResize(const std::string& text, ScriptedResize& out);
+
+// Parses "NAME@FRAME" or "NAME@FROM-TO" with a key name SDL knows ("W",
+// "Escape", "Space", "F11"); false otherwise.
+bool ParseKey(const std::string& text, ScriptedKey& out);
 
 // Whether a window with an OpenGL 3.3 core context can be opened here.
 bool WindowAvailable();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/play/headless.h"
+#include "app/play/reporter.h"
 #include "engine/assets/asset_database.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(BrokenSceneTest, PlayOnABrokenLevelKeepsTheMenuAndEndsTheRunSayingWhy) {
     const Played run = Play(0);
-    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_EQ(run.status, app::kExitSceneLoadFailed) << run.out << run.err;
     EXPECT_NE(run.err.find("scene 1 (Scene) could not be loaded: " + m_checkerSays), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("the scene that runs stays: 0 (Menu)"), std::string::npos) << run.err;

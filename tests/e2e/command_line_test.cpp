@@ -1,0 +1,42 @@
+// The executable's command line as a newcomer meets it: the help names the
+// defaults, bad values are refused, --quiet prints the summary alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/window_run.h"
+
+namespace {
+
+using window_support::Capture;
+using window_support::RunResult;
+
+RunResult Shooter(const std::string& args) {
+    return Capture("'" SHOOTER_WINDOW_TEST_EXE "' " + args);
+}
+
+TEST(CommandLine, HelpShowsTheDefaults) {
+    const RunResult help = Shooter("--help");
+    ASSERT_EQ(help.exitCode, 0) << help.output;
+    for (const char* shown : {"--fps FLOAT:INT in [1 - 1000]=60", "--time-limit FLOAT:POSITIVE=600",
+                              "--seed UINT=1", "--scene INT=0"})
+        EXPECT_NE(help.output.find(shown), std::string::npos) << shown << "\n" << help.output;
+}
+
+TEST(CommandLine, RefusesLimitsThatAreNotPositive) {
+    for (const char* args : {"--time-limit 0", "--time-limit -5", "--fps 0", "--frames -1"}) {
+        const RunResult run = Shooter(std::string("--headless --quiet ") + args);
+        EXPECT_NE(run.exitCode, 0) << args;
+        EXPECT_EQ(run.output.find("summary:"), std::string::npos) << args << ": it played\n" << run.output;
+    }
+}
+
+TEST(CommandLine, QuietPrintsOnlyTheSummary) {
+    const RunResult run = Shooter("--headless --quiet --frames 30");
+    EXPECT_EQ(run.exitCode, 3) << "stopped before a win or a loss\n" << run.output;
+    EXPECT_EQ(run.output.rfind("summary: not finished after 0.5 s", 0), 0u) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+}  // namespace
