@@ -47,7 +47,7 @@ protected:
         app::HeadlessOptions options;
         options.session.assets = m_folder.string();
         options.session.startScene = startScene;
-        options.quiet = true;
+        options.quiet = false;  // the exit state is part of what is checked
         Played run;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();

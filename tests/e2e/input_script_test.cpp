@@ -196,7 +196,7 @@ TEST(InputScript, TheRunnerRefusesToReplayARecordingAtAnotherFrameRate) {
     record.frames = 20;
     record.record = file.string();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(app::RunHeadless(record), 1);
+    EXPECT_EQ(app::RunHeadless(record), app::kExitUnfinished);
     testing::internal::GetCapturedStdout();
     std::ifstream in(file);
     std::stringstream text;
@@ -207,7 +207,7 @@ TEST(InputScript, TheRunnerRefusesToReplayARecordingAtAnotherFrameRate) {
     replay.record.clear();
     replay.script = file.string();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(app::RunHeadless(replay), 1);
+    EXPECT_EQ(app::RunHeadless(replay), app::kExitUnfinished);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("after 0.7 s of game time (20 frames"),
               std::string::npos);
 
