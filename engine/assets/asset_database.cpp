@@ -358,7 +358,8 @@ std::vector<std::string> AssetDatabase::CheckResources() const {
                 fs::path(file).replace_extension().lexically_relative(dir).generic_string();
             if (const ResourceShapes::Check* check = ResourceShapes::Find(name))
                 if (std::string problem = (*check)(read.Value()); !problem.empty())
-                    errors.push_back(file.string() + ": resource \"" + name + "\": " + problem);
+                    errors.push_back(
+                        file.string().append(": resource \"").append(name).append("\": ").append(problem));
         });
     return errors;
 }

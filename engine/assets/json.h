@@ -22,7 +22,8 @@ inline constexpr size_t kMaxJsonDepth = 256;
 // The most values (numbers, strings, ..., each array and object counted too) in one text.
 inline constexpr size_t kMaxJsonValues = size_t{1} << 22;
 
-// Parses JSON text; a failure's message gives the position.
+// Parses JSON text; a failure's message says where: a line and column for a
+// syntax error, the keys and indices leading there ("objects[2].fields") for a limit.
 Result<Data> ParseJson(const std::string& text);
 // A data file's whole text; a failure's message names the file.
 Result<std::string> ReadDataFile(const std::string& path);

@@ -41,8 +41,8 @@ public:
 };
 
 template <DescribedRecord T>
-bool RegisterResource(std::string name) {
-    return ResourceShapes::Add(std::move(name), [](const Data& d) {
+bool RegisterResource(const char* name) {
+    return ResourceShapes::Add(name, [](const Data& d) {
         T scratch;
         return ReadResourceFields(RecordOf<T>().fields, &scratch, d, RecordOf<T>().name);
     });

@@ -101,6 +101,8 @@ struct ClassInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+    // Rules between fields, run once scene data has set a record's fields.
+    std::vector<std::function<std::string(const void*)>> validators;
 };
 
 template <class Owner, class M>
@@ -136,6 +138,12 @@ public:
         m_info.fields.push_back({std::move(name), std::make_shared<MemberField<S, M>>(member), rule});
         return *this;
     }
+    // A rule between fields of a record read as a field (see ClassBuilder::Validate).
+    template <class F>
+    RecordBuilder& Validate(F check) {
+        m_info.validators.push_back([check](const void* s) { return check(*static_cast<const S*>(s)); });
+        return *this;
+    }
 
 private:
     RecordInfo& m_info;
@@ -163,8 +171,11 @@ struct FieldTraits<S, void> {
 
 template <DescribedRecord S>
 bool ReadData(const Data& d, S& out, DataReader& r) {
-    return ReadFields(RecordOf<S>().fields, &out, d, r,
-                      RecordOf<S>().name.empty() ? "record" : RecordOf<S>().name);
+    const RecordInfo& info = RecordOf<S>();
+    if (!ReadFields(info.fields, &out, d, r, info.name.empty() ? "record" : info.name)) return false;
+    for (const auto& validate : info.validators)
+        if (std::string problem = validate(&out); !problem.empty()) return r.Fail(std::move(problem));
+    return true;
 }
 
 template <DescribedRecord S>

@@ -144,17 +144,19 @@ bool ReadData(const Data& d, E& out, DataReader& r) {
                   "it is refused");
     using U = std::underlying_type_t<E>;
     if constexpr (NamedEnum<E>) {
-        std::string names;
-        for (const auto& [value, name] : EnumNames<E>::values) {
+        for (const auto& [value, name] : EnumNames<E>::values)
             if ((d.IsNumber() && d.Number() == static_cast<double>(static_cast<U>(value))) ||
                 (d.IsString() && d.String() == name)) {
                 out = value;
                 return true;
             }
-            names.append(names.empty() ? "" : ", ").append(name);
+        if (d.IsString() || d.IsNumber()) {
+            std::string names;
+            for (const auto& [value, name] : EnumNames<E>::values)
+                names.append(names.empty() ? "" : ", ").append(name);
+            return r.Fail(
+                EnumNotAValue(d.IsString() ? "'" + d.String() + "'" : FormatNumber(d.Number()), names));
         }
-        if (d.IsString()) return r.Fail(EnumNotAValue("'" + d.String() + "'", names));
-        if (d.IsNumber()) return r.Fail(EnumNotAValue(FormatNumber(d.Number()), names));
     } else if (d.IsNumber()) {
         const double v = d.Number();
         const double count = static_cast<double>(static_cast<U>(E::Count));

@@ -234,7 +234,7 @@ std::string OneComponent(const std::string& cls, const std::string& fields) {
 std::string NestedChildren(int levels) {
     std::string object = R"({"name": "N)" + std::to_string(levels - 1) + "\"}";
     for (int i = levels - 2; i >= 0; --i)
-        object = R"({"name": "N)" + std::to_string(i) + R"(", "children": [)" + object + "]}";
+        object = R"({"name": "N)" + std::to_string(i) + R"(", "children": [)" + std::move(object) + "]}";
     return R"({"objects": [)" + object + "]}";
 }
 
@@ -318,6 +318,13 @@ const std::vector<BrokenCase>& Broken() {
                       R"({"samplesX": 2, "samplesZ": 2, "heights": [0, 0, 0, 0], "size": [-1, 5]})"),
          {"field 'size'", "found -1"}},
         {"mesh collider without a mesh", OneComponent("MeshCollider", "{}"), {"needs a mesh"}},
+        {"event entry without a target",
+         OneComponent("Button", R"({"onClick": {"entries": [{"target": null, "operation": "Play"}]}})"),
+         {"field 'onClick.entries[0]'", "the target of ?.Play is missing"}},
+        {"event entry to a missing operation",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"class": "Button", "fields":
+             {"onClick": {"entries": [{"target": "a", "className": "Button", "operation": "Fly"}]}}}]}]})",
+         {"field 'onClick.entries[0]'", "'A' has no component with operation Button.Fly"}},
         {"float field past a float",
          OneComponent("Health", R"({"hp": 1e39})"),
          {"field 'hp'", "found 1e+39"}},
