@@ -1,10 +1,14 @@
 #include "engine/assets/asset_database.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <stdexcept>
 
 #include "engine/assets/json.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/scene_builder.h"
 #include "engine/assets/template_asset.h"
 #include "engine/core/asset_class.h"
@@ -28,6 +32,18 @@ public:
 private:
     const AssetStore& m_assets;
 };
+
+// Runs one file's loading; running out of memory is reported against the file.
+template <class F>
+void GuardMemory(const fs::path& file, std::vector<std::string>& errors, F load) {
+    try {
+        load();
+    } catch (const std::bad_alloc&) {
+        errors.push_back(file.string() + ": out of memory while loading");
+    } catch (const std::length_error&) {
+        errors.push_back(file.string() + ": out of memory while loading");
+    }
+}
 
 std::vector<fs::path> JsonFilesIn(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -125,66 +141,73 @@ bool AssetDatabase::IsSafeName(const std::string& name) {
     return true;
 }
 
+namespace {
+
+void LoadAssetFile(const fs::path& file, const std::string& assetsFolder, Runtime& runtime,
+                   std::vector<std::string>& errors) {
+    const Result<Data> parsed = ReadJsonFile(file.string());
+    if (!parsed) {
+        errors.push_back(parsed.Error());
+        return;
+    }
+    const Data& d = parsed.Value();
+    const Data* list = d.IsObject() ? d.Find("assets") : nullptr;
+    if (!list || !list->IsArray()) {
+        errors.push_back(file.string() + ": expected {\"assets\": [...]}");
+        return;
+    }
+    // Create every asset first so that assets may refer to each other.
+    struct Pending {
+        Asset* asset;
+        const AssetClassInfo* info;
+        const Data* fields;
+    };
+    std::vector<Pending> pending;
+    for (const Data& a : list->Items()) {
+        const Data* cls = a.IsObject() ? a.Find("class") : nullptr;
+        const Data* name = a.IsObject() ? a.Find("name") : nullptr;
+        if (!cls || !cls->IsString() || !name || !name->IsString()) {
+            errors.push_back(file.string() + ": every asset needs a \"class\" and a \"name\"");
+            continue;
+        }
+        const AssetClassInfo* info = AssetClassRegistry::Find(cls->String());
+        if (!info) {
+            errors.push_back(file.string() + ": asset '" + name->String() + "': unknown asset class '" +
+                             cls->String() + "'");
+            continue;
+        }
+        if (runtime.Assets().FindAny(name->String())) {
+            errors.push_back(file.string() + ": asset '" + name->String() + "': duplicate name");
+            continue;
+        }
+        Asset& asset = info->create(runtime.Assets(), name->String());
+        pending.push_back({&asset, info, a.Find("fields")});
+    }
+    AssetReader reader(runtime.Assets());
+    std::vector<Asset*> read;
+    for (const Pending& p : pending) {
+        reader.ClearError();
+        reader.path.clear();
+        if (p.fields && !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
+            errors.push_back(file.string() + ": asset '" + p.asset->Name() + "': " + reader.Error());
+        else
+            read.push_back(p.asset);
+    }
+    // Derived state is rebuilt once every asset of the file has its fields,
+    // so an asset may look at the assets it refers to.
+    for (Asset* a : read) {
+        std::string problem = a->ReadFiles(assetsFolder);
+        if (problem.empty()) problem = a->Loaded();
+        if (!problem.empty()) errors.push_back(file.string() + ": asset '" + a->Name() + "': " + problem);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
     std::vector<std::string> errors;
-    for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "assets")) {
-        const Result<Data> parsed = ReadJsonFile(file.string());
-        if (!parsed) {
-            errors.push_back(parsed.Error());
-            continue;
-        }
-        const Data& d = parsed.Value();
-        const Data* list = d.IsObject() ? d.Find("assets") : nullptr;
-        if (!list || !list->IsArray()) {
-            errors.push_back(file.string() + ": expected {\"assets\": [...]}");
-            continue;
-        }
-        // Create every asset first so that assets may refer to each other.
-        struct Pending {
-            Asset* asset;
-            const AssetClassInfo* info;
-            const Data* fields;
-        };
-        std::vector<Pending> pending;
-        for (const Data& a : list->Items()) {
-            const Data* cls = a.IsObject() ? a.Find("class") : nullptr;
-            const Data* name = a.IsObject() ? a.Find("name") : nullptr;
-            if (!cls || !cls->IsString() || !name || !name->IsString()) {
-                errors.push_back(file.string() + ": every asset needs a \"class\" and a \"name\"");
-                continue;
-            }
-            const AssetClassInfo* info = AssetClassRegistry::Find(cls->String());
-            if (!info) {
-                errors.push_back(file.string() + ": asset '" + name->String() + "': unknown asset class '" +
-                                 cls->String() + "'");
-                continue;
-            }
-            if (runtime.Assets().FindAny(name->String())) {
-                errors.push_back(file.string() + ": asset '" + name->String() + "': duplicate name");
-                continue;
-            }
-            Asset& asset = info->create(runtime.Assets(), name->String());
-            pending.push_back({&asset, info, a.Find("fields")});
-        }
-        AssetReader reader(runtime.Assets());
-        std::vector<Asset*> read;
-        for (const Pending& p : pending) {
-            reader.ClearError();
-            reader.path.clear();
-            if (p.fields &&
-                !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
-                errors.push_back(file.string() + ": asset '" + p.asset->Name() + "': " + reader.Error());
-            else
-                read.push_back(p.asset);
-        }
-        // Derived state is rebuilt once every asset of the file has its fields,
-        // so an asset may look at the assets it refers to.
-        for (Asset* a : read) {
-            std::string problem = a->ReadFiles(m_folder);
-            if (problem.empty()) problem = a->Loaded();
-            if (!problem.empty()) errors.push_back(file.string() + ": asset '" + a->Name() + "': " + problem);
-        }
-    }
+    for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "assets"))
+        GuardMemory(file, errors, [&] { LoadAssetFile(file, m_folder, runtime, errors); });
     return errors;
 }
 
@@ -210,9 +233,13 @@ std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
             errors.push_back(file.string() + ": expected {\"name\": ..., \"object\": {...}}");
             continue;
         }
+        if (runtime.Assets().Find<TemplateAsset>(name->String())) {
+            errors.push_back(file.string() + ": template '" + name->String() + "': duplicate name");
+            continue;
+        }
         auto& t = runtime.Assets().Add<TemplateAsset>(name->String());
         t.tree.Add(name->String());  // stand-in root so references resolve while building
-        pending.push_back({&t, d, file.string()});
+        pending.push_back({&t, std::move(d), file.string()});
     }
     for (Pending& p : pending) {
         SceneBuilder builder(p.file, runtime.Assets());
@@ -242,10 +269,8 @@ std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
     if (const Data* layers = project.Find("layers")) {
         for (const auto& [index, name] : layers->Members()) {
             int i = -1;
-            try {
-                i = std::stoi(index);
-            } catch (...) {
-            }
+            const char* end = index.data() + index.size();
+            if (std::from_chars(index.data(), end, i).ptr != end) i = -1;
             if (i < 0 || i > 31 || !name.IsString())
                 errors.push_back(
                     std::string(projectFile).append(": layers: bad entry '").append(index).append("'"));
@@ -307,6 +332,35 @@ std::vector<std::string> AssetDatabase::Check() {
             if (const auto built = builder.BuildObjects(*objects); !built) errors.push_back(built.Error());
         }
     }
+    for (auto& e : CheckResources()) errors.push_back(std::move(e));
+    return errors;
+}
+
+std::vector<std::string> AssetDatabase::CheckResources() const {
+    std::vector<std::string> errors;
+    const fs::path dir = fs::path(m_folder) / "resources";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return errors;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files)
+        GuardMemory(file, errors, [&] {
+            const Result<Data> read = ReadJsonFile(file.string());
+            if (!read) {
+                errors.push_back(read.Error());
+                return;
+            }
+            // The name a game asks for: the path under resources/ without ".json".
+            const std::string name =
+                fs::path(file).replace_extension().lexically_relative(dir).generic_string();
+            if (const ResourceShapes::Check* check = ResourceShapes::Find(name))
+                if (std::string problem = (*check)(read.Value()); !problem.empty())
+                    errors.push_back(
+                        file.string().append(": resource \"").append(name).append("\": ").append(problem));
+        });
     return errors;
 }
 

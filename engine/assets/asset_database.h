@@ -1,8 +1,10 @@
 // The project's data on disk, under one assets folder:
-//   project.json          {"layers": {"8": "Enemy"}, "scenes": [{"name": "Menu", "file": "scenes/menu.json"},
-//   ...]} assets/*.json         {"assets": [{"class": "AudioClip", "name": "shot", "fields": {...}}, ...]}
+//   project.json          {"layers": {"8": "Enemy"},
+//                          "scenes": [{"name": "Menu", "file": "scenes/menu.json"}, ...]}
+//   assets/*.json         {"assets": [{"class": "AudioClip", "name": "shot", "fields": {...}}, ...]}
 //   templates/*.json      {"name": "Zombie", "object": {...}}
 //   scenes/*.json         {"objects": [...]}
+//   resources/**/*.json   data resources, loaded by name at run time (resources.h)
 // Load() puts the assets and templates into a runtime and gives it the build
 // list; each scene is built from its file when it is loaded.
 #pragma once
@@ -23,7 +25,8 @@ public:
     // Loads layers, assets, templates and the build list into the runtime.
     // Returns every error found (empty when all is well).
     std::vector<std::string> Load(Runtime& runtime);
-    // Loads everything and builds every scene without running it: all errors found.
+    // Loads everything, builds every scene without running it and reads every
+    // resource (into its record where its shape is known): all errors found.
     std::vector<std::string> Check();
 
     // Builds a scene's objects from its data as dormant trees, all or nothing.
@@ -42,6 +45,7 @@ public:
 private:
     std::vector<std::string> LoadAssets(Runtime& runtime);
     std::vector<std::string> LoadTemplates(Runtime& runtime);
+    std::vector<std::string> CheckResources() const;
     std::string m_folder;
 };
 

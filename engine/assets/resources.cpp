@@ -1,12 +1,45 @@
 #include "engine/assets/resources.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <map>
 
 #include "engine/assets/json.h"
 #include "engine/core/log.h"
 
 namespace engine {
+namespace {
+
+// Resources are plain settings: they refer to no objects or assets.
+class ResourceReader : public DataReader {
+public:
+    SceneObject* ResolveObject(std::string_view) override { return nullptr; }
+    Asset* ResolveAsset(std::string_view) override { return nullptr; }
+};
+
+std::map<std::string, ResourceShapes::Check, std::less<>>& Shapes() {
+    static std::map<std::string, ResourceShapes::Check, std::less<>> shapes;
+    return shapes;
+}
+
+}  // namespace
+
+std::string ReadResourceFields(const std::vector<FieldInfo>& fields, void* record, const Data& d,
+                               const std::string& recordName) {
+    ResourceReader reader;
+    return ReadFields(fields, record, d, reader, recordName.empty() ? "the resource" : recordName)
+               ? std::string()
+               : reader.Error();
+}
+
+bool ResourceShapes::Add(std::string name, Check check) {
+    Shapes()[std::move(name)] = std::move(check);
+    return true;
+}
+
+const ResourceShapes::Check* ResourceShapes::Find(std::string_view name) {
+    auto it = Shapes().find(name);
+    return it == Shapes().end() ? nullptr : &it->second;
+}
 
 Resources::Resources(std::string assetsFolder, Log* log) : m_folder(std::move(assetsFolder)), m_log(log) {}
 
@@ -16,7 +49,7 @@ Failure Resources::Refuse(std::string message) const {
 }
 
 Result<std::string> Resources::PathOf(std::string_view name) const {
-    const std::string quoted = "resource \"" + std::string(name) + "\"";
+    const std::string quoted = Quoted(name);
     auto refuse = [&](const char* why) { return Fail(quoted + " is refused: " + why); };
     if (name.empty()) return refuse("the name is empty");
     if (name.front() == '/') return refuse("an absolute name would leave the assets folder");
@@ -31,11 +64,12 @@ Result<std::string> Resources::PathOf(std::string_view name) const {
 Result<std::string> Resources::LoadText(std::string_view name) const {
     Result<std::string> path = PathOf(name);
     if (!path) return Refuse(path.Error());
-    std::ifstream in(path.Value(), std::ios::binary);
-    if (!in) return Refuse("resource \"" + std::string(name) + "\" not found (no file " + path.Value() + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::error_code ec;
+    if (!std::filesystem::exists(path.Value(), ec))
+        return Refuse(Quoted(name) + " not found (no file " + path.Value() + ")");
+    Result<std::string> text = ReadDataFile(path.Value());
+    if (!text) return Refuse(Quoted(name) + ": " + text.Error());
+    return text;
 }
 
 Result<Data> Resources::LoadJson(std::string_view name) const {
@@ -43,8 +77,7 @@ Result<Data> Resources::LoadJson(std::string_view name) const {
     if (!text) return std::move(text).TakeFailure();
     Result<Data> parsed = ParseJson(text.Value());
     if (!parsed)
-        return Refuse("resource \"" + std::string(name) + "\" is not valid JSON (" + PathOf(name).Value() +
-                      "): " + parsed.Error());
+        return Refuse(Quoted(name) + " is not valid JSON (" + PathOf(name).Value() + "): " + parsed.Error());
     return parsed;
 }
 

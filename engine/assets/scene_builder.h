@@ -10,6 +10,10 @@
 //     "keepAcrossLoads": false,
 //     "components": [ { "class": "ClassName", "enabled": true, "fields": { ... } } ],
 //     "children": [ objects... ] }
+//
+// A hierarchy is at most kMaxObjectDepth levels deep, counting nesting under
+// "children" and "parent" links alike; a position or scale component is
+// within kMaxFieldMagnitude, and no scale component is 0.
 #pragma once
 
 #include <map>
@@ -23,6 +27,9 @@
 
 namespace engine {
 
+// The most levels of one object hierarchy (a root alone is 1 level).
+inline constexpr int kMaxObjectDepth = 100;
+
 class SceneBuilder {
 public:
     // `assets` resolves asset names and "template:Name" references.
@@ -34,19 +41,34 @@ public:
 private:
     struct PendingFields {
         Component* component;
-        const Data* fields;
+        const Data* fields;  // null when the data gives none
         std::string objectName;
     };
+    // Where an object with an id sits: which of the file's trees, how deep in it.
+    struct Placement {
+        size_t tree;
+        int depth;
+    };
+    // One tree of the file: its root, how many levels it has, its "parent" link.
+    struct TreeShape {
+        SceneObject* root;
+        int height = 1;
+        std::string parentId;
+    };
     bool BuildAll(const Data& objects, std::vector<ObjectTree>& roots);
-    bool CreateObject(const Data& entry, SceneObject* parent, ObjectTree& tree,
-                      std::vector<ObjectTree>& roots,
-                      std::vector<std::pair<SceneObject*, std::string>>& parentLinks);
+    bool CreateObject(const Data& entry, SceneObject* parent, int depth, ObjectTree& tree);
+    bool ReadComponents(const Data& entry, const std::string& name, SceneObject& o);
+    // Refuses "parent" links that dangle, make a cycle or a hierarchy too deep.
+    bool CheckParentLinks();
+    bool ReadPendingFields();
     // Keeps the first error; always false.
     bool Refuse(const std::string& object, const std::string& component, const std::string& message);
 
     std::string m_file;
     const AssetStore& m_assets;
     std::map<std::string, SceneObject*, std::less<>> m_ids;
+    std::map<const SceneObject*, Placement> m_placements;
+    std::vector<TreeShape> m_trees;
     std::vector<PendingFields> m_pending;
     std::string m_error;
 };

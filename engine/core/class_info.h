@@ -1,4 +1,5 @@
-// The one self-description of a component class: its scene-set fields, the
+// The one self-description of a component class: its scene-set fields (with
+// the values each accepts, data_rule.h, and rules between fields), the
 // operations without arguments that scene data may bind to buttons and event
 // lists, the timed routines that may be started or stopped by name, and the
 // named-event handlers its own class declares. Template copying, scene
@@ -51,6 +52,8 @@ public:
 struct FieldInfo {
     std::string name;
     std::shared_ptr<const FieldAccess> access;
+    // The values scene data may give it (checked while reading).
+    FieldRule rule;
 };
 
 struct OperationInfo {
@@ -83,6 +86,9 @@ struct ClassInfo {
     std::vector<OperationInfo> operations;
     std::vector<RoutineInfo> routines;
     std::vector<EventInfo> events;  // declared by this class itself, never inherited
+    // Rules between fields, run on a component once scene data has set its
+    // fields: each gives the problem, or nothing when all is well.
+    std::vector<std::function<std::string(const Component&)>> validators;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;
@@ -95,6 +101,8 @@ struct ClassInfo {
 struct RecordInfo {
     std::string name;
     std::vector<FieldInfo> fields;
+    // Rules between fields, run once scene data has set a record's fields.
+    std::vector<std::function<std::string(const void*)>> validators;
 };
 
 template <class Owner, class M>
@@ -126,8 +134,14 @@ public:
     explicit RecordBuilder(RecordInfo& info) : m_info(info) {}
     void Name(std::string n) { m_info.name = std::move(n); }
     template <class M>
-    RecordBuilder& Field(std::string name, M S::*member) {
-        m_info.fields.push_back({std::move(name), std::make_shared<MemberField<S, M>>(member)});
+    RecordBuilder& Field(std::string name, M S::*member, FieldRule rule = {}) {
+        m_info.fields.push_back({std::move(name), std::make_shared<MemberField<S, M>>(member), rule});
+        return *this;
+    }
+    // A rule between fields of a record read as a field (see ClassBuilder::Validate).
+    template <class F>
+    RecordBuilder& Validate(F check) {
+        m_info.validators.push_back([check](const void* s) { return check(*static_cast<const S*>(s)); });
         return *this;
     }
 
@@ -157,8 +171,11 @@ struct FieldTraits<S, void> {
 
 template <DescribedRecord S>
 bool ReadData(const Data& d, S& out, DataReader& r) {
-    return ReadFields(RecordOf<S>().fields, &out, d, r,
-                      RecordOf<S>().name.empty() ? "record" : RecordOf<S>().name);
+    const RecordInfo& info = RecordOf<S>();
+    if (!ReadFields(info.fields, &out, d, r, info.name.empty() ? "record" : info.name)) return false;
+    for (const auto& validate : info.validators)
+        if (std::string problem = validate(&out); !problem.empty()) return r.Fail(std::move(problem));
+    return true;
 }
 
 template <DescribedRecord S>
@@ -175,8 +192,15 @@ public:
     void Name(std::string n) { m_info.name = std::move(n); }
 
     template <class M>
-    ClassBuilder& Field(std::string name, M T::*member) {
-        m_info.fields.push_back({std::move(name), std::make_shared<MemberField<T, M>>(member)});
+    ClassBuilder& Field(std::string name, M T::*member, FieldRule rule = {}) {
+        m_info.fields.push_back({std::move(name), std::make_shared<MemberField<T, M>>(member), rule});
+        return *this;
+    }
+    // A rule between fields (a count that must match an array, a link that
+    // must be set): `check(const T&)` gives the problem, or an empty string.
+    template <class F>
+    ClassBuilder& Validate(F check) {
+        m_info.validators.push_back([check](const Component& c) { return check(static_cast<const T&>(c)); });
         return *this;
     }
     ClassBuilder& Operation(std::string name, void (T::*fn)()) {
@@ -203,8 +227,8 @@ public:
                                  }});
         return *this;
     }
-    // Takes over a described base class's fields, operations and routines
-    // (named events stay with the class that declares them).
+    // Takes over a described base class's fields, operations, routines and
+    // validators (named events stay with the class that declares them).
     template <class Base>
     ClassBuilder& Inherit() {
         ClassInfo base;
@@ -213,6 +237,7 @@ public:
         for (auto& f : base.fields) m_info.fields.push_back(f);
         for (auto& o : base.operations) m_info.operations.push_back(o);
         for (auto& r : base.routines) m_info.routines.push_back(r);
+        for (auto& v : base.validators) m_info.validators.push_back(v);
         return *this;
     }
 

@@ -1,18 +1,69 @@
 #include "engine/core/data.h"
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
+bool Data::Bool() const {
+    const bool* b = std::get_if<bool>(&m_value);
+    return b && *b;
+}
+
+double Data::Number() const {
+    const double* n = std::get_if<double>(&m_value);
+    return n ? *n : 0;
+}
+
+const std::string& Data::String() const {
+    static const std::string kNone;
+    const std::string* s = std::get_if<std::string>(&m_value);
+    return s ? *s : kNone;
+}
+
+const std::vector<Data>& Data::Items() const {
+    static const std::vector<Data> kNone;
+    const auto* items = std::get_if<std::vector<Data>>(&m_value);
+    return items ? *items : kNone;
+}
+
+const std::vector<Data::Member>& Data::Members() const {
+    static const std::vector<Member> kNone;
+    const auto* members = std::get_if<std::vector<Member>>(&m_value);
+    return members ? *members : kNone;
+}
+
+std::vector<Data>& Data::MutableItems() {
+    if (IsNull()) m_value = std::vector<Data>();
+    ENGINE_ASSERT(IsArray(), "Data::Push on a value that is not an array");
+    return std::get<std::vector<Data>>(m_value);
+}
+
+std::vector<Data::Member>& Data::MutableMembers() {
+    if (IsNull()) m_value = std::vector<Member>();
+    ENGINE_ASSERT(IsObject(), "Data::Set on a value that is not an object");
+    return std::get<std::vector<Member>>(m_value);
+}
+
+void Data::Push(Data d) {
+    MutableItems().push_back(std::move(d));
+}
+
 void Data::Set(std::string key, Data d) {
-    for (auto& m : m_members)
+    auto& members = MutableMembers();
+    for (auto& m : members)
         if (m.first == key) {
             m.second = std::move(d);
             return;
         }
-    m_members.emplace_back(std::move(key), std::move(d));
+    members.emplace_back(std::move(key), std::move(d));
+}
+
+void Data::Append(std::string key, Data d) {
+    MutableMembers().emplace_back(std::move(key), std::move(d));
 }
 
 const Data* Data::Find(std::string_view key) const {
-    for (const auto& m : m_members)
+    for (const auto& m : Members())
         if (m.first == key) return &m.second;
     return nullptr;
 }

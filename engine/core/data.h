@@ -5,49 +5,47 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace engine {
 
 class Data {
 public:
+    // In the order of the alternatives of the stored value.
     enum class Kind { Null, Bool, Number, String, Array, Object };
+    using Member = std::pair<std::string, Data>;
 
     Data() = default;
-    static Data MakeBool(bool b) {
-        Data d(Kind::Bool);
-        d.m_bool = b;
-        return d;
-    }
-    static Data MakeNumber(double n) {
-        Data d(Kind::Number);
-        d.m_number = n;
-        return d;
-    }
-    static Data MakeString(std::string s) {
-        Data d(Kind::String);
-        d.m_string = std::move(s);
-        return d;
-    }
-    static Data MakeArray() { return Data(Kind::Array); }
-    static Data MakeObject() { return Data(Kind::Object); }
+    static Data MakeBool(bool b) { return Data(b); }
+    static Data MakeNumber(double n) { return Data(n); }
+    static Data MakeString(std::string s) { return Data(std::move(s)); }
+    static Data MakeArray() { return Data(std::vector<Data>()); }
+    static Data MakeObject() { return Data(std::vector<Member>()); }
 
-    Kind GetKind() const { return m_kind; }
-    bool IsNull() const { return m_kind == Kind::Null; }
-    bool IsBool() const { return m_kind == Kind::Bool; }
-    bool IsNumber() const { return m_kind == Kind::Number; }
-    bool IsString() const { return m_kind == Kind::String; }
-    bool IsArray() const { return m_kind == Kind::Array; }
-    bool IsObject() const { return m_kind == Kind::Object; }
+    Kind GetKind() const { return static_cast<Kind>(m_value.index()); }
+    bool IsNull() const { return GetKind() == Kind::Null; }
+    bool IsBool() const { return GetKind() == Kind::Bool; }
+    bool IsNumber() const { return GetKind() == Kind::Number; }
+    bool IsString() const { return GetKind() == Kind::String; }
+    bool IsArray() const { return GetKind() == Kind::Array; }
+    bool IsObject() const { return GetKind() == Kind::Object; }
 
-    bool Bool() const { return m_bool; }
-    double Number() const { return m_number; }
-    const std::string& String() const { return m_string; }
-    const std::vector<Data>& Items() const { return m_items; }
-    const std::vector<std::pair<std::string, Data>>& Members() const { return m_members; }
+    // Each reads false, 0, "" or empty for a value of another kind.
+    bool Bool() const;
+    double Number() const;
+    const std::string& String() const;
+    const std::vector<Data>& Items() const;
+    const std::vector<Member>& Members() const;
 
-    void Push(Data d) { m_items.push_back(std::move(d)); }
+    // Appends to an array (a null becomes an empty array first).
+    void Push(Data d);
+    // Sets a member of an object (a null becomes an empty object first),
+    // replacing a member of the same key.
     void Set(std::string key, Data d);
+    // Appends a member without looking for one of the same key: for readers
+    // that check keys themselves.
+    void Append(std::string key, Data d);
     // The member under key, or null when absent (objects only).
     const Data* Find(std::string_view key) const;
     // A member's value, or the fallback when it is missing or of another kind.
@@ -59,13 +57,13 @@ public:
     friend bool operator==(const Data&, const Data&) = default;
 
 private:
-    explicit Data(Kind k) : m_kind(k) {}
-    Kind m_kind = Kind::Null;
-    bool m_bool = false;
-    double m_number = 0;
-    std::string m_string;
-    std::vector<Data> m_items;
-    std::vector<std::pair<std::string, Data>> m_members;
+    template <class V>
+    explicit Data(V v) : m_value(std::move(v)) {}
+    std::vector<Data>& MutableItems();
+    std::vector<Member>& MutableMembers();
+
+    // One value of a handful of bytes per kind keeps large files small in memory.
+    std::variant<std::monostate, bool, double, std::string, std::vector<Data>, std::vector<Member>> m_value;
 };
 
 }  // namespace engine

@@ -10,6 +10,34 @@ bool DataReader::Fail(std::string message) {
     return false;
 }
 
+const FieldRule& DataReader::Rule() const {
+    static const FieldRule kDefault;
+    return rule ? *rule : kDefault;
+}
+
+bool CheckReal(double v, DataReader& r) {
+    if (!(std::abs(v) <= kMaxFieldMagnitude))
+        return r.Fail("expected a number from -" + FormatNumber(kMaxFieldMagnitude) + " to " +
+                      FormatNumber(kMaxFieldMagnitude) + ", found " + FormatNumber(v));
+    if (!r.Rule().Allows(v))
+        return r.Fail("expected a number " + r.Rule().RangeText() + ", found " + FormatNumber(v));
+    return true;
+}
+
+bool CheckWhole(double v, double lowest, double highest, DataReader& r) {
+    if (v != std::floor(v)) return r.Fail("expected a whole number, found " + FormatNumber(v));
+    if (v < lowest || v > highest)
+        return r.Fail("number " + FormatNumber(v) + " is out of range (" + FormatNumber(lowest) + " to " +
+                      FormatNumber(highest) + ")");
+    if (!r.Rule().Allows(v))
+        return r.Fail("expected a number " + r.Rule().RangeText() + ", found " + FormatNumber(v));
+    return true;
+}
+
+std::string EnumNotAValue(const std::string& given, const std::string& names) {
+    return given + " is not a value of this enumeration (" + names + ")";
+}
+
 namespace {
 
 bool ReadFloats(const Data& d, float* out, size_t minCount, size_t maxCount, DataReader& r,
@@ -20,6 +48,7 @@ bool ReadFloats(const Data& d, float* out, size_t minCount, size_t maxCount, Dat
             (d.IsArray() ? "an array of " + std::to_string(d.Items().size()) : Data::KindName(d.GetKind())));
     for (size_t i = 0; i < d.Items().size(); ++i) {
         if (!d.Items()[i].IsNumber()) return r.Fail(std::string("expected ") + what + " of numbers");
+        if (!CheckReal(d.Items()[i].Number(), r)) return false;
         out[i] = static_cast<float>(d.Items()[i].Number());
     }
     return true;
@@ -98,7 +127,7 @@ bool ReadData(const Data& d, LayerMask& out, DataReader& r) {
     if (d.IsNumber()) {
         const double v = d.Number();
         if (v != std::floor(v) || v < -2147483648.0 || v > 4294967295.0)
-            return r.Fail("a layer mask must be a whole number");
+            return r.Fail("a layer mask must be a whole number from -2147483648 to 4294967295");
         out.bits = v < 0 ? static_cast<uint32_t>(static_cast<int32_t>(v)) : static_cast<uint32_t>(v);
         return true;
     }
@@ -108,7 +137,8 @@ bool ReadData(const Data& d, LayerMask& out, DataReader& r) {
         int layer = -1;
         if (item.IsString())
             layer = LayerNames::IndexOf(item.String());
-        else if (item.IsNumber() && item.Number() == std::floor(item.Number()))
+        else if (item.IsNumber() && item.Number() == std::floor(item.Number()) && item.Number() >= 0 &&
+                 item.Number() <= 31)
             layer = static_cast<int>(item.Number());
         if (layer < 0 || layer > 31)
             return r.Fail("unknown layer " +
@@ -254,7 +284,11 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* owner, const Data& d
         if (!base.empty()) r.path += '.';
         r.path += name;
         if (!field) return r.Fail(std::string(ownerName).append(" has no field '").append(name).append("'"));
-        if (!field->access->Read(owner, value, r)) return false;
+        const FieldRule* outer = r.rule;
+        r.rule = &field->rule;
+        const bool read = field->access->Read(owner, value, r);
+        r.rule = outer;
+        if (!read) return false;
     }
     r.path = base;
     return true;

@@ -1,8 +1,10 @@
 // Reading scene-set field values from Data and writing them back. Each
 // supported C++ type has a ReadData / WriteData pair: numbers, bools,
-// strings, enumerations (by number, or by name where EnumNames is given),
+// strings, enumerations (by name where EnumNames is given, or by number),
 // vectors, rotations, colours, layer masks, arrays, references to objects,
-// components and assets, and described records.
+// components and assets, and described records. Every number is checked
+// against the range of its C++ type and the rule of the field being read
+// (data_rule.h) before it is converted.
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/data.h"
+#include "engine/core/data_rule.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/ref.h"
 #include "engine/math/types.h"
@@ -53,6 +56,9 @@ public:
 
     // The path of the value being read, for messages ("spawn[2].x").
     std::string path;
+    // The rule of the field being read; null reads with the default rule.
+    const FieldRule* rule = nullptr;
+    const FieldRule& Rule() const;
 
 private:
     std::string m_error;
@@ -75,6 +81,17 @@ template <class E>
 concept NamedEnum = requires {
     EnumNames<E>::values;
 };
+// An enumeration without names whose values run from 0 to its last one, Count.
+template <class E>
+concept CountedEnum = requires {
+    E::Count;
+};
+
+// A number for a floating-point value: finite, within kMaxFieldMagnitude and the
+// reader's rule. False (error set) otherwise.
+bool CheckReal(double v, DataReader& r);
+// A number for an integer of the range [lowest, highest]: whole, inside it and the reader's rule.
+bool CheckWhole(double v, double lowest, double highest, DataReader& r);
 
 // --- Scalars.
 bool ReadData(const Data& d, bool& out, DataReader& r);
@@ -103,10 +120,11 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) bool ReadData(cons
     if (!d.IsNumber()) return r.Fail(std::string("expected a number, found ") + Data::KindName(d.GetKind()));
     const double v = d.Number();
     if constexpr (std::is_integral_v<N>) {
-        if (v != std::floor(v)) return r.Fail("expected a whole number, found " + std::to_string(v));
-        if (v < static_cast<double>(std::numeric_limits<N>::lowest()) ||
-            v > static_cast<double>(std::numeric_limits<N>::max()))
-            return r.Fail("number " + std::to_string(v) + " is out of range");
+        if (!CheckWhole(v, static_cast<double>(std::numeric_limits<N>::lowest()),
+                        static_cast<double>(std::numeric_limits<N>::max()), r))
+            return false;
+    } else if (!CheckReal(v, r)) {
+        return false;
     }
     out = static_cast<N>(v);
     return true;
@@ -116,25 +134,36 @@ requires(std::is_arithmetic_v<N> && !std::is_same_v<N, bool>) Data WriteData(N v
     return Data::MakeNumber(static_cast<double>(v));
 }
 
+std::string EnumNotAValue(const std::string& given, const std::string& names);
+
 template <class E>
 requires std::is_enum_v<E>
 bool ReadData(const Data& d, E& out, DataReader& r) {
+    static_assert(NamedEnum<E> || CountedEnum<E>,
+                  "an enumeration in scene data needs EnumNames or a Count value, so that a number outside "
+                  "it is refused");
     using U = std::underlying_type_t<E>;
-    if (d.IsNumber()) {
-        U u{};
-        if (!ReadData(d, u, r)) return false;
-        out = static_cast<E>(u);
-        return true;
-    }
     if constexpr (NamedEnum<E>) {
-        if (d.IsString()) {
+        for (const auto& [value, name] : EnumNames<E>::values)
+            if ((d.IsNumber() && d.Number() == static_cast<double>(static_cast<U>(value))) ||
+                (d.IsString() && d.String() == name)) {
+                out = value;
+                return true;
+            }
+        if (d.IsString() || d.IsNumber()) {
+            std::string names;
             for (const auto& [value, name] : EnumNames<E>::values)
-                if (d.String() == name) {
-                    out = value;
-                    return true;
-                }
-            return r.Fail("'" + d.String() + "' is not a value of this enumeration");
+                names.append(names.empty() ? "" : ", ").append(name);
+            return r.Fail(
+                EnumNotAValue(d.IsString() ? "'" + d.String() + "'" : FormatNumber(d.Number()), names));
         }
+    } else if (d.IsNumber()) {
+        const double v = d.Number();
+        const double count = static_cast<double>(static_cast<U>(E::Count));
+        if (v != std::floor(v) || v < 0 || v >= count)
+            return r.Fail(EnumNotAValue(FormatNumber(v), "0 to " + FormatNumber(count - 1)));
+        out = static_cast<E>(static_cast<U>(v));
+        return true;
     }
     return r.Fail(std::string("expected an enumeration value, found ") + Data::KindName(d.GetKind()));
 }
@@ -205,6 +234,10 @@ Data WriteData(const S& v, DataWriter& w);
 template <class E>
 bool ReadData(const Data& d, std::vector<E>& out, DataReader& r) {
     if (!d.IsArray()) return r.Fail(std::string("expected an array, found ") + Data::KindName(d.GetKind()));
+    // Checked before anything is allocated for the elements.
+    if (d.Items().size() > r.Rule().maxItems)
+        return r.Fail("expected at most " + std::to_string(r.Rule().maxItems) + " elements, found " +
+                      std::to_string(d.Items().size()));
     std::vector<E> items(d.Items().size());
     const std::string base = r.path;
     for (size_t i = 0; i < items.size(); ++i) {

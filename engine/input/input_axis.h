@@ -16,6 +16,13 @@ enum class InputAxisType {
     PointerMotion,  // pointer movement this frame: axis 0 x, 1 y, 2 scroll
     Joystick,       // a fed device axis (InputFeed::SetJoystickAxis)
 };
+template <>
+struct EnumNames<InputAxisType> {
+    static constexpr std::array<std::pair<InputAxisType, const char*>, 3> values{
+        {{InputAxisType::KeyOrButton, "KeyOrButton"},
+         {InputAxisType::PointerMotion, "PointerMotion"},
+         {InputAxisType::Joystick, "Joystick"}}};
+};
 
 struct InputAxis {
     std::string name;

@@ -51,8 +51,9 @@ btCollisionShape* CharacterController::BuildShape(Vec3 scale, physics_detail::Co
 
 void CharacterController::Describe(ClassBuilder<CharacterController>& c) {
     c.Field("center", static_cast<Vec3 CharacterController::*>(&Collider::center))
-        .Field("height", &CharacterController::height);
-    c.Field("radius", &CharacterController::radius).Field("stepOffset", &CharacterController::stepOffset);
+        .Field("height", &CharacterController::height, FieldRule::AtLeast(0));
+    c.Field("radius", &CharacterController::radius, FieldRule::Above(0))
+        .Field("stepOffset", &CharacterController::stepOffset);
     c.Field("slopeLimit", &CharacterController::slopeLimit)
         .Field("skinWidth", &CharacterController::skinWidth);
 }

@@ -104,7 +104,7 @@ btCollisionShape* BoxCollider::BuildShape(Vec3 scale, ColliderState&, Log& log) 
 
 void BoxCollider::Describe(ClassBuilder<BoxCollider>& c) {
     c.Inherit<Collider>();
-    c.Field("size", &BoxCollider::size);
+    c.Field("size", &BoxCollider::size, FieldRule::Above(0));
 }
 
 btCollisionShape* SphereCollider::BuildShape(Vec3 scale, ColliderState&, Log& log) {
@@ -119,7 +119,7 @@ btCollisionShape* SphereCollider::BuildShape(Vec3 scale, ColliderState&, Log& lo
 
 void SphereCollider::Describe(ClassBuilder<SphereCollider>& c) {
     c.Inherit<Collider>();
-    c.Field("radius", &SphereCollider::radius);
+    c.Field("radius", &SphereCollider::radius, FieldRule::Above(0));
 }
 
 btCollisionShape* CapsuleCollider::BuildShape(Vec3 scale, ColliderState&, Log& log) {
@@ -142,8 +142,9 @@ btCollisionShape* CapsuleCollider::BuildShape(Vec3 scale, ColliderState&, Log& l
 
 void CapsuleCollider::Describe(ClassBuilder<CapsuleCollider>& c) {
     c.Inherit<Collider>();
-    c.Field("radius", &CapsuleCollider::radius).Field("height", &CapsuleCollider::height);
-    c.Field("direction", &CapsuleCollider::direction);
+    c.Field("radius", &CapsuleCollider::radius, FieldRule::Above(0))
+        .Field("height", &CapsuleCollider::height, FieldRule::AtLeast(0));
+    c.Field("direction", &CapsuleCollider::direction, FieldRule::Between(0, 2));
 }
 
 btCollisionShape* MeshCollider::BuildShape(Vec3 scale, ColliderState& st, Log& log) {
@@ -197,6 +198,9 @@ btCollisionShape* MeshCollider::BuildShape(Vec3 scale, ColliderState& st, Log& l
 void MeshCollider::Describe(ClassBuilder<MeshCollider>& c) {
     c.Inherit<Collider>();
     c.Field("mesh", &MeshCollider::mesh).Field("convex", &MeshCollider::convex);
+    c.Validate([](const MeshCollider& m) {
+        return m.mesh ? std::string() : std::string("field 'mesh': a mesh collider needs a mesh");
+    });
 }
 
 btCollisionShape* TerrainCollider::BuildShape(Vec3 scale, ColliderState& st, Log& log) {
@@ -228,8 +232,19 @@ btCollisionShape* TerrainCollider::BuildShape(Vec3 scale, ColliderState& st, Log
 
 void TerrainCollider::Describe(ClassBuilder<TerrainCollider>& c) {
     c.Inherit<Collider>();
-    c.Field("heights", &TerrainCollider::heights).Field("samplesX", &TerrainCollider::samplesX);
-    c.Field("samplesZ", &TerrainCollider::samplesZ).Field("size", &TerrainCollider::size);
+    constexpr int kMaxSamples = 4097;
+    c.Field("heights", &TerrainCollider::heights, FieldRule::Items(size_t{kMaxSamples} * kMaxSamples));
+    c.Field("samplesX", &TerrainCollider::samplesX, FieldRule::Between(0, kMaxSamples));
+    c.Field("samplesZ", &TerrainCollider::samplesZ, FieldRule::Between(0, kMaxSamples));
+    c.Field("size", &TerrainCollider::size, FieldRule::Above(0));
+    c.Validate([](const TerrainCollider& t) {
+        const size_t expected = static_cast<size_t>(t.samplesX) * static_cast<size_t>(t.samplesZ);
+        if (t.samplesX >= 2 && t.samplesZ >= 2 && t.heights.size() == expected) return std::string();
+        return "fields 'samplesX', 'samplesZ', 'heights': expected at least 2 x 2 samples and samplesX * "
+               "samplesZ heights, found " +
+               std::to_string(t.samplesX) + " x " + std::to_string(t.samplesZ) + " and " +
+               std::to_string(t.heights.size()) + " heights";
+    });
 }
 
 ENGINE_REGISTER_CLASS(BoxCollider);

@@ -223,11 +223,11 @@ Vec3 RigidBody::InertiaTensor() const {
 }
 
 void RigidBody::Describe(ClassBuilder<RigidBody>& c) {
-    c.Field("mass", &RigidBody::mass)
+    c.Field("mass", &RigidBody::mass, FieldRule::Above(0))
         .Field("drag", &RigidBody::drag)
         .Field("angularDrag", &RigidBody::angularDrag);
     c.Field("useGravity", &RigidBody::useGravity).Field("isKinematic", &RigidBody::isKinematic);
-    c.Field("constraints", &RigidBody::constraints)
+    c.Field("constraints", &RigidBody::constraints, FieldRule::Between(0, kFreezeAll))
         .Field("maxAngularVelocity", &RigidBody::maxAngularVelocity);
     c.Field("sleepThreshold", &RigidBody::sleepThreshold);
     c.Field("continuousCollision", &RigidBody::continuousCollision);

@@ -12,10 +12,10 @@ namespace engine {
 void Mesh::Describe(RecordBuilder<Mesh>& r) {
     r.Name("Mesh");
     r.Field("primitive", &Mesh::primitive);
-    r.Field("vertices", &Mesh::vertices);
-    r.Field("normals", &Mesh::normals);
-    r.Field("uv", &Mesh::uv);
-    r.Field("subMeshes", &Mesh::subMeshes);
+    r.Field("vertices", &Mesh::vertices, FieldRule::Items(kMaxMeshVertices));
+    r.Field("normals", &Mesh::normals, FieldRule::Items(kMaxMeshVertices));
+    r.Field("uv", &Mesh::uv, FieldRule::Items(kMaxMeshVertices));
+    r.Field("subMeshes", &Mesh::subMeshes, FieldRule::Items(kMaxMeshIndices));
 }
 ENGINE_REGISTER_ASSET(Mesh);
 
@@ -32,6 +32,14 @@ std::string Mesh::Loaded() {
     if (!uv.empty() && uv.size() != vertices.size())
         return "field 'uv': expected one per vertex (" + std::to_string(vertices.size()) + "), found " +
                std::to_string(uv.size());
+    if (subMeshes.size() > kMaxSubMeshes)
+        return "field 'subMeshes': at most " + std::to_string(kMaxSubMeshes) + " sub-meshes, found " +
+               std::to_string(subMeshes.size());
+    size_t indices = 0;
+    for (const auto& s : subMeshes) indices += s.size();
+    if (indices > kMaxMeshIndices)
+        return "field 'subMeshes': at most " + std::to_string(kMaxMeshIndices) + " indices in all, found " +
+               std::to_string(indices);
     // Whoever reads the triangles indexes the vertex list with them unchecked.
     for (size_t s = 0; s < subMeshes.size(); ++s) {
         const std::string field = "field 'subMeshes[" + std::to_string(s) + "]': ";

@@ -17,6 +17,12 @@
 
 namespace engine {
 
+// Limits of the data a mesh asset declares: vertices (and so normals and
+// texture coordinates), sub-meshes, and indices over all sub-meshes.
+inline constexpr size_t kMaxMeshVertices = size_t{1} << 20;
+inline constexpr size_t kMaxSubMeshes = 256;
+inline constexpr size_t kMaxMeshIndices = 3 * kMaxMeshVertices;
+
 enum class PrimitiveShape { None, Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 template <>
 struct EnumNames<PrimitiveShape> {

@@ -14,30 +14,26 @@ void TerrainLayer::Describe(RecordBuilder<TerrainLayer>& r) {
 }
 
 // The map sizes are read straight into the private fields; Loaded() then
-// builds maps of those sizes.
+// builds maps of those sizes, once it has checked what they would cost.
 void TerrainData::Describe(RecordBuilder<TerrainData>& r) {
     r.Name("TerrainData");
-    r.Field("size", &TerrainData::size);
-    r.Field("layers", &TerrainData::layers);
-    r.Field("heightResolution", &TerrainData::m_heightResolution);
-    r.Field("heights", &TerrainData::m_heights);
-    r.Field("weightWidth", &TerrainData::m_weightWidth);
-    r.Field("weightHeight", &TerrainData::m_weightHeight);
+    r.Field("size", &TerrainData::size, FieldRule::Above(0));
+    r.Field("layers", &TerrainData::layers, FieldRule::Items(kMaxTerrainLayers));
+    r.Field("heightResolution", &TerrainData::m_heightResolution, FieldRule::Between(0, kMaxTerrainMapSize));
+    r.Field("heights", &TerrainData::m_heights,
+            FieldRule::Items(size_t{kMaxTerrainMapSize} * size_t{kMaxTerrainMapSize}));
+    r.Field("weightWidth", &TerrainData::m_weightWidth, FieldRule::Between(0, kMaxTerrainMapSize));
+    r.Field("weightHeight", &TerrainData::m_weightHeight, FieldRule::Between(0, kMaxTerrainMapSize));
 }
 ENGINE_REGISTER_ASSET(TerrainData);
-
-namespace {
-// Far beyond any terrain the game draws; keeps a typo from allocating gigabytes.
-constexpr int kMaxMapSize = 4097;
-}  // namespace
 
 std::string TerrainData::Loaded() {
     std::vector<float> given = std::move(m_heights);
     m_heights.clear();
     if (m_heightResolution != 0 || !given.empty()) {
-        if (m_heightResolution < 2 || m_heightResolution > kMaxMapSize)
-            return "field 'heightResolution': expected 2 to " + std::to_string(kMaxMapSize) + ", found " +
-                   std::to_string(m_heightResolution);
+        if (m_heightResolution < 2 || m_heightResolution > kMaxTerrainMapSize)
+            return "field 'heightResolution': expected 2 to " + std::to_string(kMaxTerrainMapSize) +
+                   ", found " + std::to_string(m_heightResolution);
         SetHeightResolution(m_heightResolution);
         if (!given.empty()) {
             if (given.size() != m_heights.size())
@@ -46,9 +42,22 @@ std::string TerrainData::Loaded() {
             for (size_t i = 0; i < given.size(); ++i) m_heights[i] = std::clamp(given[i], 0.0f, 1.0f);
         }
     }
-    if (m_weightWidth > kMaxMapSize || m_weightHeight > kMaxMapSize)
-        return std::string("field '") + (m_weightWidth > kMaxMapSize ? "weightWidth" : "weightHeight") +
-               "': at most " + std::to_string(kMaxMapSize);
+    if (m_weightWidth > kMaxTerrainMapSize || m_weightHeight > kMaxTerrainMapSize)
+        return std::string("field '") +
+               (m_weightWidth > kMaxTerrainMapSize ? "weightWidth" : "weightHeight") + "': at most " +
+               std::to_string(kMaxTerrainMapSize);
+    if (layers.size() > kMaxTerrainLayers)
+        return "field 'layers': at most " + std::to_string(kMaxTerrainLayers) + ", found " +
+               std::to_string(layers.size());
+    // Weighed before anything is allocated: the map holds a weight per cell and layer.
+    const size_t weights = static_cast<size_t>(std::max(1, m_weightWidth)) *
+                           static_cast<size_t>(std::max(1, m_weightHeight)) *
+                           std::max<size_t>(1, layers.size());
+    if (weights > kMaxTerrainWeights)
+        return "fields 'weightWidth', 'weightHeight', 'layers': " + std::to_string(m_weightWidth) + " x " +
+               std::to_string(m_weightHeight) + " cells x " + std::to_string(layers.size()) +
+               " layers = " + std::to_string(weights) + " weights, more than " +
+               std::to_string(kMaxTerrainWeights);
     if (m_weightWidth > 0 || m_weightHeight > 0 || !layers.empty())
         SetWeightMapSize(m_weightWidth, m_weightHeight);
     return {};

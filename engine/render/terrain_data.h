@@ -17,6 +17,13 @@
 
 namespace engine {
 
+// Limits of the data a terrain declares, checked before its maps are made:
+// a map side (heights and weights), the texture layers, and the weights in
+// all (64 MiB: one layer of the largest map).
+inline constexpr int kMaxTerrainMapSize = 4097;
+inline constexpr size_t kMaxTerrainLayers = 32;
+inline constexpr size_t kMaxTerrainWeights = size_t{kMaxTerrainMapSize} * kMaxTerrainMapSize;
+
 struct TerrainLayer {
     // The layer's texture by name, and as an asset once the texture is loaded.
     std::string textureName;

@@ -5,16 +5,16 @@
 
 namespace engine {
 
+void AdvertSettings::Describe(RecordBuilder<AdvertSettings>& r) {
+    r.Name("AdvertSettings");
+    r.Field("applicationId", &AdvertSettings::applicationId);
+    r.Field("advertUnitId", &AdvertSettings::advertUnitId);
+    r.Field("loadSeconds", &AdvertSettings::loadSeconds, FieldRule::AtLeast(0));
+}
+ENGINE_REGISTER_RESOURCE(AdvertSettings, "AdvertSettings");
+
 Result<AdvertSettings> AdvertSettings::Load(const Resources& resources) {
-    Result<Data> r = resources.LoadJson("AdvertSettings");
-    if (!r) return std::move(r).TakeFailure();
-    const Data& d = r.Value();
-    if (!d.IsObject()) return Fail("resource \"AdvertSettings\" is not a record");
-    AdvertSettings s;
-    s.applicationId = d.StringOr("applicationId", "");
-    s.advertUnitId = d.StringOr("advertUnitId", "");
-    s.loadSeconds = static_cast<float>(d.NumberOr("loadSeconds", s.loadSeconds));
-    return s;
+    return resources.LoadRecord<AdvertSettings>("AdvertSettings");
 }
 
 AdvertService::AdvertService(Runtime& runtime, AdvertSettings settings)

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "engine/core/class_info.h"
 #include "engine/core/result.h"
 #include "engine/core/service.h"
 
@@ -26,6 +27,7 @@ struct AdvertSettings {
     // Reads {"applicationId": ..., "advertUnitId": ..., "loadSeconds": ...}
     // from the resource "AdvertSettings"; missing members keep their defaults.
     static Result<AdvertSettings> Load(const Resources& resources);
+    static void Describe(RecordBuilder<AdvertSettings>& r);
 };
 
 class AdvertService : public Service {

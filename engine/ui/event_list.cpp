@@ -11,6 +11,18 @@ void EventEntry::Describe(RecordBuilder<EventEntry>& r) {
     r.Field("target", &EventEntry::target)
         .Field("className", &EventEntry::className)
         .Field("operation", &EventEntry::operation);
+    // What a call would find, checked when the data is read rather than logged when it runs.
+    r.Validate([](const EventEntry& e) -> std::string {
+        const std::string what = (e.className.empty() ? std::string("?") : e.className) + "." + e.operation;
+        const SceneObject* object = e.target.Get();
+        if (!object) return "the target of " + what + " is missing";
+        for (size_t c = 0; c < object->ComponentCount(); ++c) {
+            const Component& comp = object->ComponentAt(c);
+            if (!e.className.empty() && comp.ClassName() != e.className) continue;
+            if (comp.Class().FindOperation(e.operation) || comp.Class().FindEvent(e.operation, 1)) return {};
+        }
+        return "'" + object->Name() + "' has no component with operation " + what;
+    });
 }
 
 void EventList::Describe(RecordBuilder<EventList>& r) {

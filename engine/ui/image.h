@@ -13,6 +13,18 @@ enum class ImageType { Simple, Filled };
 // How a filled image grows with its fill: from its origin edge along x or y,
 // or as a sweep round its centre.
 enum class FillMethod { Horizontal, Vertical, Radial };
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::array<std::pair<ImageType, const char*>, 2> values{
+        {{ImageType::Simple, "Simple"}, {ImageType::Filled, "Filled"}}};
+};
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::array<std::pair<FillMethod, const char*>, 3> values{
+        {{FillMethod::Horizontal, "Horizontal"},
+         {FillMethod::Vertical, "Vertical"},
+         {FillMethod::Radial, "Radial"}}};
+};
 
 class Image : public Graphic {
 public:

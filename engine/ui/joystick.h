@@ -19,6 +19,13 @@
 namespace engine {
 
 enum class JoystickAxes { Both, Horizontal, Vertical };
+template <>
+struct EnumNames<JoystickAxes> {
+    static constexpr std::array<std::pair<JoystickAxes, const char*>, 3> values{
+        {{JoystickAxes::Both, "Both"},
+         {JoystickAxes::Horizontal, "Horizontal"},
+         {JoystickAxes::Vertical, "Vertical"}}};
+};
 
 class Joystick : public Component, public PointerHandler {
 public:

@@ -13,6 +13,15 @@ enum class TextAlignment {
     Left,       Centre, Right,
     BottomLeft, Bottom, BottomRight,
 };
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array<std::pair<TextAlignment, const char*>, 9> values{{
+        {TextAlignment::TopLeft, "TopLeft"},       {TextAlignment::Top, "Top"},
+        {TextAlignment::TopRight, "TopRight"},     {TextAlignment::Left, "Left"},
+        {TextAlignment::Centre, "Centre"},         {TextAlignment::Right, "Right"},
+        {TextAlignment::BottomLeft, "BottomLeft"}, {TextAlignment::Bottom, "Bottom"},
+        {TextAlignment::BottomRight, "BottomRight"}}};
+};
 // clang-format on
 
 class Text : public Graphic {

@@ -10,7 +10,9 @@ ENGINE_REGISTER_ASSET(Sprite);
 
 void Texture::Describe(RecordBuilder<Texture>& r) {
     r.Name("Texture");
-    r.Field("width", &Texture::width).Field("height", &Texture::height).Field("color", &Texture::color);
+    r.Field("width", &Texture::width, FieldRule::Between(0, kMaxTextureSize))
+        .Field("height", &Texture::height, FieldRule::Between(0, kMaxTextureSize))
+        .Field("color", &Texture::color);
 }
 
 void Sprite::Describe(RecordBuilder<Sprite>& r) {

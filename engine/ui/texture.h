@@ -8,6 +8,10 @@
 
 namespace engine {
 
+// The largest side, in pixels, a texture may declare (what graphics hardware
+// commonly takes); sprites measure their rectangles against it.
+inline constexpr int kMaxTextureSize = 16384;
+
 class Texture : public Asset {
 public:
     int width = 0;   // pixels

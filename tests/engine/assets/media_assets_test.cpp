@@ -145,9 +145,21 @@ TEST_F(MediaAssetsTest, EveryMediaAssetAndComponentLoadsFromDataAndWorks) {
 
 struct BadAsset {
     const char* what;
-    const char* asset;
+    std::string asset;
     std::vector<const char*> messageParts;
 };
+
+std::string TerrainLayers(int count) {
+    std::string layers = "[";
+    for (int i = 0; i < count; ++i) layers += i ? R"(, {"textureName": "t"})" : R"({"textureName": "t"})";
+    return layers + "]";
+}
+
+std::string EmptyLists(int count) {
+    std::string lists = "[";
+    for (int i = 0; i < count; ++i) lists += i ? ", []" : "[]";
+    return lists + "]";
+}
 
 const BadAsset kBad[] = {
     {"unknown class",
@@ -182,13 +194,37 @@ const BadAsset kBad[] = {
     {"terrain heights that do not fill the grid",
      R"({"class": "TerrainData", "name": "land", "fields": {"heightResolution": 3, "heights": [0, 1]}})",
      {"asset 'land'", "field 'heights'", "9"}},
+    // Sizes that would cost gigabytes are refused before anything is made.
+    {"terrain with a huge weight map and layer count",
+     R"({"class": "TerrainData", "name": "land", "fields": {"weightWidth": 4097, "weightHeight": 4097, "layers": )" +
+         TerrainLayers(200) + "}}",
+     {"asset 'land'", "field 'layers'", "at most 32 elements, found 200"}},
+    {"terrain whose weight map at its layer count is too large",
+     R"({"class": "TerrainData", "name": "land", "fields": {"weightWidth": 4097, "weightHeight": 4097, "layers": )" +
+         TerrainLayers(2) + "}}",
+     {"asset 'land'", "4097 x 4097 cells x 2 layers = 33570818 weights, more than 16785409"}},
+    {"terrain weight map too wide",
+     R"({"class": "TerrainData", "name": "land", "fields": {"weightWidth": 100000, "weightHeight": 1}})",
+     {"asset 'land'", "field 'weightWidth'", "from 0 to 4097, found 100000"}},
+    {"terrain height map too fine",
+     R"({"class": "TerrainData", "name": "land", "fields": {"heightResolution": 1000000}})",
+     {"asset 'land'", "field 'heightResolution'", "found 1000000"}},
+    {"negative terrain size",
+     R"({"class": "TerrainData", "name": "land", "fields": {"size": [100, -30, 100]}})",
+     {"asset 'land'", "field 'size'", "above 0, found -30"}},
+    {"texture too wide",
+     R"({"class": "Texture", "name": "icon", "fields": {"width": 1000000, "height": 64}})",
+     {"asset 'icon'", "field 'width'", "from 0 to 16384"}},
+    {"mesh with too many sub-meshes",
+     R"({"class": "Mesh", "name": "tri", "fields": {"subMeshes": )" + EmptyLists(257) + "}}",
+     {"asset 'tri'", "at most 256 sub-meshes, found 257"}},
 };
 
 TEST_F(MediaAssetsTest, BadAssetDataIsRefusedNamingTheAssetAndTheField) {
     for (const BadAsset& c : kBad) {
         testing_support::ProjectDir p("media_assets");
         p.Write("project.json", R"({"scenes": []})");
-        p.Write("assets/bad.json", std::string(R"({"assets": [)") + c.asset + "]}");
+        p.Write("assets/bad.json", R"({"assets": [)" + c.asset + "]}");
         engine::Runtime rt;
         rt.SetConsoleEcho(false);
         const std::vector<std::string> errors = engine::AssetDatabase(p.Path()).Load(rt);

@@ -5,6 +5,7 @@
 
 #include "engine/assets/asset_database.h"
 #include "engine/assets/json.h"
+#include "engine/assets/scene_builder.h"
 #include "engine/assets/template_asset.h"
 #include "engine/core/asset_class.h"
 #include "support/fixture.h"
@@ -219,51 +220,155 @@ TEST_F(SceneDataTest, ScenesLoadByIndexAndByNameThroughTheSceneManager) {
 
 struct BrokenCase {
     const char* what;
-    const char* scene;
+    std::string scene;
     std::vector<const char*> messageParts;
 };
 
-const BrokenCase kBroken[] = {
-    {"bad JSON", R"({"objects": [ {"name": "A", } ]})", {"bad JSON"}},
-    {"unknown class",
-     R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})",
-     {"object 'A'", "unknown class 'Nope'"}},
-    {"unknown field",
-     R"({"objects": [{"name": "A", "components": [{"class": "Health", "fields": {"hpp": 1}}]}]})",
-     {"object 'A'", "component 'Health'", "field 'hpp'"}},
-    {"wrong type",
-     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"count": "ten"}}]}]})",
-     {"component 'Spawner'", "field 'count'", "expected a number"}},
-    {"dangling reference",
-     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"target": "ghost"}}]}]})",
-     {"field 'target'", "dangling reference", "ghost"}},
-    {"wrong record field type",
-     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"slots": [{"count": 1.5}]}}]}]})",
-     {"field 'slots[0].count'", "whole number"}},
-    {"duplicate id",
-     R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
-     {"object 'B'", "duplicate id 'x'"}},
-    {"parent cycle",
-     R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})",
-     {"cycle"}},
-    {"unknown enum value",
-     R"({"objects": [{"name": "A", "components": [{"class": "Spawner", "fields": {"mode": "Fly"}}]}]})",
-     {"field 'mode'", "'Fly'"}},
-    {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}},
-    {"unknown object key",
-     R"({"objects": [{"name": "A", "colour": "red"}]})",
-     {"object 'A'", "unknown key 'colour'"}},
-    {"unknown component key",
-     R"({"objects": [{"name": "A", "components": [{"class": "Health", "feilds": {"hp": 1}}]}]})",
-     {"object 'A'", "component 'Health'", "unknown key 'feilds'"}},
-};
+// A scene of one object "A" with one component.
+std::string OneComponent(const std::string& cls, const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"class": ")" + cls + R"(", "fields": )" + fields +
+           "}]}]}";
+}
+
+// Objects N0 > N1 > ... each the only child of the one before.
+std::string NestedChildren(int levels) {
+    std::string object = R"({"name": "N)" + std::to_string(levels - 1) + "\"}";
+    for (int i = levels - 2; i >= 0; --i)
+        object = R"({"name": "N)" + std::to_string(i) + R"(", "children": [)" + std::move(object) + "]}";
+    return R"({"objects": [)" + object + "]}";
+}
+
+// Objects 0..n-1 in a flat list, each the "parent" of the next.
+std::string ParentChain(int n) {
+    std::string s = R"({"objects": [{"id": "o0", "name": "O0"})";
+    for (int i = 1; i < n; ++i)
+        s += R"(, {"id": "o)" + std::to_string(i) + R"(", "name": "O)" + std::to_string(i) +
+             R"(", "parent": "o)" + std::to_string(i - 1) + "\"}";
+    return s + "]}";
+}
+
+std::string ManyPlaces(size_t n) {
+    std::string places = "[";
+    for (size_t i = 0; i < n; ++i) places += i ? ", null" : "null";
+    return OneComponent("Spawner", R"({"places": )" + places + "]}");
+}
+
+const std::vector<BrokenCase>& Broken() {
+    static const std::vector<BrokenCase> cases = {
+        {"bad JSON", R"({"objects": [ {"name": "A", } ]})", {"bad JSON"}},
+        {"unknown class",
+         R"({"objects": [{"name": "A", "components": [{"class": "Nope"}]}]})",
+         {"object 'A'", "unknown class 'Nope'"}},
+        {"unknown field",
+         OneComponent("Health", R"({"hpp": 1})"),
+         {"object 'A'", "component 'Health'", "field 'hpp'"}},
+        {"wrong type",
+         OneComponent("Spawner", R"({"count": "ten"})"),
+         {"component 'Spawner'", "field 'count'", "expected a number"}},
+        {"dangling reference",
+         OneComponent("Spawner", R"({"target": "ghost"})"),
+         {"field 'target'", "dangling reference", "ghost"}},
+        {"wrong record field type",
+         OneComponent("Spawner", R"({"slots": [{"count": 1.5}]})"),
+         {"field 'slots[0].count'", "whole number"}},
+        {"duplicate id",
+         R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
+         {"object 'B'", "duplicate id 'x'"}},
+        {"parent cycle",
+         R"({"objects": [{"id": "a", "name": "A", "parent": "b"}, {"id": "b", "name": "B", "parent": "a"}]})",
+         {"cycle"}},
+        {"unknown enum value",
+         OneComponent("Spawner", R"({"mode": "Fly"})"),
+         {"field 'mode'", "'Fly' is not a value of this enumeration (Walk, Run, Standart)"}},
+        {"layer out of range", R"({"objects": [{"name": "A", "layer": 40}]})", {"object 'A'", "layer"}},
+        {"unknown object key",
+         R"({"objects": [{"name": "A", "colour": "red"}]})",
+         {"object 'A'", "unknown key 'colour'"}},
+        {"unknown component key",
+         R"({"objects": [{"name": "A", "components": [{"class": "Health", "feilds": {"hp": 1}}]}]})",
+         {"object 'A'", "component 'Health'", "unknown key 'feilds'"}},
+        // What a running game would log an error about, or take silently.
+        {"duplicate field", OneComponent("Health", R"({"hp": 1, "hp": 2})"), {"the key 'hp' appears twice"}},
+        {"enum number out of range",
+         OneComponent("Spawner", R"({"mode": 7})"),
+         {"field 'mode'", "7 is not a value of this enumeration"}},
+        {"engine enum number out of range",
+         OneComponent("Image", R"({"type": 2})"),
+         {"component 'Image'", "field 'type'", "2 is not a value"}},
+        {"negative capsule radius",
+         OneComponent("CapsuleCollider", R"({"radius": -0.5})"),
+         {"component 'CapsuleCollider'", "field 'radius'", "expected a number above 0, found -0.5"}},
+        {"capsule direction",
+         OneComponent("CapsuleCollider", R"({"direction": 3})"),
+         {"field 'direction'", "expected a number from 0 to 2, found 3"}},
+        {"flat box",
+         OneComponent("BoxCollider", R"({"size": [1, 0, 1]})"),
+         {"field 'size'", "above 0, found 0"}},
+        {"negative mass",
+         OneComponent("RigidBody", R"({"mass": -5})"),
+         {"component 'RigidBody'", "field 'mass'"}},
+        {"negative controller radius",
+         OneComponent("CharacterController", R"({"radius": -1})"),
+         {"field 'radius'"}},
+        {"terrain of too few heights",
+         OneComponent("TerrainCollider", R"({"samplesX": 3, "samplesZ": 3, "heights": [0, 0, 0, 0]})"),
+         {"component 'TerrainCollider'", "3 x 3 and 4 heights"}},
+        {"negative terrain size",
+         OneComponent("TerrainCollider",
+                      R"({"samplesX": 2, "samplesZ": 2, "heights": [0, 0, 0, 0], "size": [-1, 5]})"),
+         {"field 'size'", "found -1"}},
+        {"mesh collider without a mesh", OneComponent("MeshCollider", "{}"), {"needs a mesh"}},
+        {"event entry without a target",
+         OneComponent("Button", R"({"onClick": {"entries": [{"target": null, "operation": "Play"}]}})"),
+         {"field 'onClick.entries[0]'", "the target of ?.Play is missing"}},
+        {"event entry to a missing operation",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"class": "Button", "fields":
+             {"onClick": {"entries": [{"target": "a", "className": "Button", "operation": "Fly"}]}}}]}]})",
+         {"field 'onClick.entries[0]'", "'A' has no component with operation Button.Fly"}},
+        {"float field past a float",
+         OneComponent("Health", R"({"hp": 1e39})"),
+         {"field 'hp'", "found 1e+39"}},
+        {"absurd float field",
+         OneComponent("Health", R"({"hp": -2e9})"),
+         {"field 'hp'", "from -1000000000 to 1000000000, found -2000000000"}},
+        {"integer past its type",
+         OneComponent("Spawner", R"({"count": 1e300})"),
+         {"field 'count'", "out of range"}},
+        {"layer number past a mask",
+         OneComponent("Spawner", R"({"mask": [1e300]})"),
+         {"field 'mask'", "unknown layer"}},
+        {"position past a float",
+         R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         {"object 'A'", "field 'position'", "1e+39"}},
+        {"absurd position", R"({"objects": [{"name": "A", "position": [2e9, 0, 0]}]})", {"field 'position'"}},
+        {"absurd rotation",
+         R"({"objects": [{"name": "A", "rotation": [0, 1e39, 0]}]})",
+         {"field 'rotation'"}},
+        {"zero scale",
+         R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})",
+         {"object 'A'", "field 'scale': must not be 0"}},
+        {"array past its limit",
+         ManyPlaces(engine::kMaxFieldItems + 1),
+         {"field 'places'", "at most 65536 elements, found 65537"}},
+        {"children past the depth limit",
+         NestedChildren(engine::kMaxObjectDepth + 1),
+         {"object 'N100'", "nested more than 100 levels deep"}},
+        {"parent links past the depth limit",
+         ParentChain(30000),
+         {"object 'O100'", "more than 100 levels deep (through \"parent\" links)"}},
+        {"scene data nested 30,000 deep",
+         OneComponent("Spawner", R"({"places": )" + std::string(30000, '[') + std::string(30000, ']') + "}"),
+         {"nested deeper than 256 levels"}},
+    };
+    return cases;
+}
 
 TEST_F(SceneDataTest, BrokenScenesAreRefusedWithAMessageAndNothingRuns) {
     testing_support::ProjectDir p("scene_data");
     WriteGoodProject(p);
     engine::AssetDatabase db(p.Path());
     ASSERT_EQ(db.Load(runtime), std::vector<std::string>{});
-    for (const BrokenCase& c : kBroken) {
+    for (const BrokenCase& c : Broken()) {
         const engine::Result<engine::Data> d = engine::ParseJson(c.scene);
         const engine::Result<> built =
             d ? engine::AssetDatabase::BuildScene(runtime, d.Value(), "broken.json") : engine::Result<>();
@@ -279,7 +384,7 @@ TEST_F(SceneDataTest, CheckerReportsEveryBrokenFileInOneRun) {
     testing_support::ProjectDir p("scene_data");
     std::string scenes;
     int n = 0;
-    for (const BrokenCase& c : kBroken) {
+    for (const BrokenCase& c : Broken()) {
         const std::string file = "scenes/broken" + std::to_string(n++) + ".json";
         p.Write(file, c.scene);
         scenes += std::string(scenes.empty() ? "" : ", ") + R"({"name": "S)" + std::to_string(n) +
@@ -293,7 +398,7 @@ TEST_F(SceneDataTest, CheckerReportsEveryBrokenFileInOneRun) {
             R"({"name": "Bad", "object": {"name": "T", "components": [{"class": "Nope"}]}})");
     engine::AssetDatabase db(p.Path());
     const std::vector<std::string> errors = db.Check();
-    EXPECT_EQ(errors.size(), std::size(kBroken) + 4) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors.size(), Broken().size() + 4) << ::testing::PrintToString(errors);
     auto mentions = [&](const std::string& part) {
         return std::any_of(errors.begin(), errors.end(),
                            [&](const std::string& e) { return e.find(part) != std::string::npos; });
