@@ -55,7 +55,16 @@ def visual(shape, material, shadows="On"):
     return [comp("MeshHolder", primitive=shape), comp("Renderer", sharedMaterials=[material], shadowCasting=shadows)]
 
 
-# --- UI helpers (screen pixels on an 800 x 600 reference, y up) ---------------------------
+# --- UI helpers (canvas units on a 1280 x 720 reference, y up) ----------------------------
+
+# Both scenes' canvases scale with the screen: the 1280 x 720 reference fits
+# every screen, so a layout that fits it fits any size and shape.
+REFERENCE_SIZE = [1280, 720]
+
+
+def canvas(sort_order=0):
+    return comp("Canvas", sortOrder=sort_order, scaleMode="ScaleWithScreen", referenceSize=REFERENCE_SIZE)
+
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):
     return comp("UiRect", anchorMin=list(anchor[0]), anchorMax=list(anchor[1]), pivot=list(pivot),
@@ -66,8 +75,13 @@ BOTTOM_LEFT = ((0, 0), (0, 0))
 BOTTOM_RIGHT = ((1, 0), (1, 0))
 TOP_LEFT = ((0, 1), (0, 1))
 TOP_RIGHT = ((1, 1), (1, 1))
+TOP = ((0.5, 1), (0.5, 1))
+BOTTOM = ((0.5, 0), (0.5, 0))
 CENTRE = ((0.5, 0.5), (0.5, 0.5))
 FULL = ((0, 0), (1, 1))
+
+BUTTON_COLOUR = "#33404DEE"
+PANEL_COLOUR = "#101418FF"
 
 
 def image(color, raycast=True, **extra):
@@ -78,15 +92,22 @@ def label(text, size=24, color="#FFFFFFFF"):
     return comp("Text", text=text, fontSize=size, color=color, receivesPointer=False, alignment=4)  # centred
 
 
-def button(id_, text, anchor, pos, size, on_click, color="#33404DDD", active=True):
+def label_child(id_, text, size):
+    return obj(id_, layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label(text, size)])
+
+
+def button(id_, text, anchor, pos, size, on_click, color=BUTTON_COLOUR, active=True, font=30):
     return obj(id_, active=active, layer=UI_LAYER, comps=[rect(anchor, pos, size), image(color),
                                                          comp("Button", onClick=events(*on_click))],
-               children=[obj(id_ + "Label", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label(text, 20)])])
+               children=[label_child(id_ + "Label", text, font)])
 
 
-def panel(id_, title, children=(), active=False, color="#101418E6"):
+def panel(id_, title, children=(), active=False, color=PANEL_COLOUR, title_rect=(CENTRE, (0, 130), (1000, 100)),
+          title_size=64):
+    """A full-screen opaque panel with its title."""
+    anchor, pos, size = title_rect
     return obj(id_, active=active, layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), image(color)],
-               children=[obj(id_ + "Title", layer=UI_LAYER, comps=[rect(CENTRE, (0, 150), (600, 60)), label(title, 40)]),
+               children=[obj(id_ + "Title", layer=UI_LAYER, comps=[rect(anchor, pos, size), label(title, title_size)]),
                          *children])
 
 
@@ -133,6 +154,9 @@ def assets():
         texture("RifleIcon", "#C0C0C0"), texture("GrenadeIcon", "#60A040"), texture("PistolIcon", "#A0A0F0"),
         # The sound clips are tools/make_sounds.py's (assets/assets/sounds.json).
         player_controller, zombie_controller,
+        # Levels in decibels; the settings' sound tab sets the master volume.
+        {"class": "AudioMixer", "name": "MainMixer", "fields": {"parameters": [
+            {"name": n, "value": 0} for n in ("MasterVolume", "MusicVolume", "SFXVolume", "VoiceVolume")]}},
     ]}
 
 
@@ -283,59 +307,60 @@ def level():
                                               gameobj="BoxSpot")]))
     world.append(obj("EnemyBar", comps=[comp("GameHandlerEnemybar")]))
 
-    ui = obj("Canvas", layer=UI_LAYER, comps=[comp("Canvas", sortOrder=0, referenceSize=[800, 600])], children=[
+    def hud_button(level_name, on_click=None, trigger=None, active=True):
+        """A HUD control from the HUD table: a button (on_click) or a press-and-release control (trigger)."""
+        _, _, text, anchor, pos, size, colour, font = HUD[level_name]
+        behaviour = comp("Button", onClick=events(*on_click)) if on_click else comp("PointerTrigger", **trigger)
+        return obj(level_name, active=active, layer=UI_LAYER, comps=[rect(anchor, pos, size), image(colour), behaviour],
+                   children=[label_child(level_name + "Label", text, font)])
+
+    ui = obj("Canvas", layer=UI_LAYER, comps=[canvas()], children=[
         # The touch field first: everything after it draws, and takes presses, on top.
         obj("TouchField", layer=UI_LAYER, comps=[rect(((0.5, 0), (1, 1)), (0, 0), (0, 0)),
                                                   image("#FFFFFF08"), comp("FixedTouchField")]),
-        obj("Joystick", layer=UI_LAYER, comps=[control_rect("Joystick"), image("#FFFFFF30"),
+        obj("Joystick", layer=UI_LAYER, comps=[hud_rect("Joystick"), image(HUD["Joystick"][6]),
                                                 comp("Joystick", handle=ref("JoystickHandle", "UiRect"))],
-            children=[obj("JoystickHandle", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (80, 80)),
+            children=[obj("JoystickHandle", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (110, 110)),
                                                                    image("#FFFFFF80", raycast=False)])]),
-        obj("HealthBarBack", layer=UI_LAYER, comps=[control_rect("HealthBarBack"), image("#00000080", False)],
+        obj("HealthBarBack", layer=UI_LAYER, comps=[hud_rect("HealthBarBack"), image(HUD["HealthBarBack"][6], False)],
             children=[obj("HealthBar", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)),
                                                               image("#30D040FF", False, type=1, fillMethod=0)])]),
         obj("HurtEffect", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), comp("UiParticlePlayer", duration=0.3)]),
         obj("Controls", comps=[comp("FixedButton")]),
-        button("FireButton", "FIRE", BOTTOM_RIGHT, (-80, 90), (110, 110), [("Gun", "Shooting_Script", "Fire")],
-               color="#A03030DD"),
-        obj("JumpButton", layer=UI_LAYER, comps=[rect(BOTTOM_RIGHT, (-200, 60), (80, 80)), image("#33404DDD"),
-            comp("PointerTrigger", onPointerDown=events(("Controls", "FixedButton", "OnDown")),
-                 onPointerUp=events(("Controls", "FixedButton", "OnUp")))],
-            children=[obj("JumpLabel", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label("JUMP", 18)])]),
-        obj("CrouchButton", layer=UI_LAYER, comps=[rect(BOTTOM_RIGHT, (-200, 150), (80, 60)), image("#33404DDD"),
-            comp("PointerTrigger", onPointerDown=events(("Controls", "FixedButton", "OnDownCrouch")))],
-            children=[obj("CrouchLabel", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label("CROUCH", 16)])]),
-        button("ScopeButton", "SCOPE", BOTTOM_RIGHT, (-80, 200), (90, 60), [("ScopeControl", "ScopeCameraZoom", "Scope")]),
-        button("BagButton", "BAG", TOP_RIGHT, (-60, -40), (90, 50), [("Player", "Inventory", "BagIcon")]),
-        button("SwitchButton", "SWITCH", TOP_RIGHT, (-160, -40), (90, 50),
-               [("WeaponHolder", "Switching_Gun", "Switching")]),
-        button("BombButton", "BOMB", BOTTOM_RIGHT, (-310, 90), (100, 100),
-               [("Objective", "Blast", "BombIconDetect")], color="#D0A020DD", active=False),
+        hud_button("FireButton", [("Gun", "Shooting_Script", "Fire")]),
+        hud_button("JumpButton", trigger=dict(onPointerDown=events(("Controls", "FixedButton", "OnDown")),
+                                              onPointerUp=events(("Controls", "FixedButton", "OnUp")))),
+        hud_button("CrouchButton", trigger=dict(onPointerDown=events(("Controls", "FixedButton", "OnDownCrouch")))),
+        hud_button("ScopeButton", [("ScopeControl", "ScopeCameraZoom", "Scope")]),
+        hud_button("BagButton", [("Player", "Inventory", "BagIcon")]),
+        hud_button("SwitchButton", [("WeaponHolder", "Switching_Gun", "Switching")]),
+        hud_button("BombButton", [("Objective", "Blast", "BombIconDetect")], active=False),
         obj("ScopeWindow", layer=UI_LAYER, active=False,
             comps=[rect(FULL, (0, 0), (0, 0)), image("#000000A0", raycast=False)]),
-        obj("InventoryPanel", layer=UI_LAYER, active=False, comps=[control_rect("InventoryPanel"), image("#101418C0")],
+        obj("InventoryPanel", layer=UI_LAYER, active=False,
+            comps=[hud_rect("InventoryPanel"), image(HUD["InventoryPanel"][6])],
             children=[obj("SlotHolder", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0))], children=[
                 obj(f"Slot{i}", layer=UI_LAYER, comps=[
-                    rect(((0, 0.5), (0, 0.5)), (55 + 100 * i, 0), (80, 80)), comp("RawImage"),
+                    rect(((0, 0.5), (0, 0.5)), (75 + 135 * i, 0), (110, 110)), comp("RawImage"),
                     comp("Slots", weaponManager="WeaponHolder"),
                     comp("Button", onClick=events((f"Slot{i}", "Slots", "ChangeWeapon")))])
                 for i in range(4)])]),
-        button("DownButton", "DOWN", BOTTOM_RIGHT, (-300, 210), (70, 50), [("StanceControl", "UpDown", "Downplayer")]),
-        button("UpButton", "UP", BOTTOM_RIGHT, (-300, 270), (70, 50), [("StanceControl", "UpDown", "Upplayer")]),
+        hud_button("DownButton", [("StanceControl", "UpDown", "Downplayer")]),
+        hud_button("UpButton", [("StanceControl", "UpDown", "Upplayer")]),
         panel("WarningPanel", "Find the bomb first", [
-            button("WarningOk", "OK", CENTRE, (0, -80), (160, 60), [("LevelMenu", "EnableWindow", "WarningPopUP")])]),
+            button("WarningOk", "OK", CENTRE, (0, -60), (300, 90), [("LevelMenu", "EnableWindow", "WarningPopUP")])]),
         panel("GameOverPanel", "GAME OVER", [
-            button("GameOverMenu", "MENU", CENTRE, (0, -60), (200, 60), [("LevelMenu", "Exit", "QuitButton")])]),
+            button("GameOverMenu", "MENU", CENTRE, (0, -60), (300, 90), [("LevelMenu", "Exit", "QuitButton")])]),
         panel("WinPanel", "YOU WIN", [
-            button("WinMenu", "MENU", CENTRE, (0, -60), (200, 60), [("LevelMenu", "EnableWindow", "Menu")])]),
+            button("WinMenu", "MENU", CENTRE, (0, -60), (300, 90), [("LevelMenu", "EnableWindow", "Menu")])]),
         # The pause button and its panel, last so that the panel covers every control.
-        button("PauseButton", "PAUSE", TOP_RIGHT, (-260, -35), (80, 40),
+        button("PauseButton", "PAUSE", TOP, (0, -45), (150, 60),
                [("PauseControl", "EnableWindow", "Setting"), ("PauseControl", "TimeScaleControl", "Pause")]),
         panel("PausePanel", "PAUSED", [
-            button("ResumeButton", "RESUME", CENTRE, (0, 20), (260, 60),
+            button("ResumeButton", "RESUME", CENTRE, (0, 20), (300, 90),
                    [("PauseControl", "EnableWindow", "Backbutton"), ("PauseControl", "TimeScaleControl", "Resume")],
                    color="#2F8F46EE"),
-            button("PauseMenuButton", "BACK TO MENU", CENTRE, (0, -60), (260, 60),
+            button("PauseMenuButton", "BACK TO MENU", CENTRE, (0, -90), (300, 90),
                    [("PauseControl", "TimeScaleControl", "Resume"), ("LevelMenu", "EnableWindow", "Menu")])]),
     ])
     # The controls go before the player: their per-frame steps then run first,
@@ -350,84 +375,117 @@ def level():
     return {"objects": world}
 
 
-# --- The controls the layout window copies, where the level puts them ---------------------
+# --- The level's on-screen controls, which the layout window shows as they are -------------
 
-CONTROLS = [  # (layout slot name, level object, anchor, position, size, colour)
-    ("Beg", "BagButton", TOP_RIGHT, (-60, -40), (90, 50), "#33404DDD"),
-    ("Fire", "FireButton", BOTTOM_RIGHT, (-80, 90), (110, 110), "#A03030DD"),
-    ("Down", "DownButton", BOTTOM_RIGHT, (-300, 210), (70, 50), "#33404DDD"),
-    ("Up", "UpButton", BOTTOM_RIGHT, (-300, 270), (70, 50), "#33404DDD"),
-    ("Scope", "ScopeButton", BOTTOM_RIGHT, (-80, 200), (90, 60), "#33404DDD"),
-    ("Bomb", "BombButton", BOTTOM_RIGHT, (-310, 90), (100, 100), "#D0A020DD"),
-    ("Healthbar", "HealthBarBack", TOP_LEFT, (170, -30), (300, 24), "#00000080"),
-    ("Joystick", "Joystick", BOTTOM_LEFT, (130, 130), (200, 200), "#FFFFFF30"),
-    ("Inventory", "InventoryPanel", TOP_RIGHT, (-250, -120), (420, 100), "#101418C0"),
+# The middle of the touch field (the right half) stays free on every screen: a thumb lands there to look round.
+HUD_ROWS = [  # (layout slot or None, level object, label, anchor, position, size, colour, font size)
+    ("Beg", "BagButton", "BAG", TOP_RIGHT, (-95, -55), (130, 70), BUTTON_COLOUR, 28),
+    (None, "SwitchButton", "SWITCH", TOP_RIGHT, (-245, -55), (130, 70), BUTTON_COLOUR, 28),
+    ("Inventory", "InventoryPanel", "INVENTORY", TOP_RIGHT, (-330, -175), (560, 130), "#101418C0", 24),
+    ("Healthbar", "HealthBarBack", "HEALTH", TOP_LEFT, (250, -40), (420, 32), "#00000080", 22),
+    ("Joystick", "Joystick", "MOVE", BOTTOM_LEFT, (190, 190), (260, 260), "#FFFFFF30", 28),
+    ("Fire", "FireButton", "FIRE", BOTTOM_RIGHT, (-130, 130), (180, 180), "#A03030DD", 36),
+    (None, "JumpButton", "JUMP", BOTTOM_RIGHT, (-310, 100), (120, 120), BUTTON_COLOUR, 28),
+    (None, "CrouchButton", "CROUCH", BOTTOM_RIGHT, (-310, 220), (120, 90), BUTTON_COLOUR, 24),
+    ("Scope", "ScopeButton", "SCOPE", BOTTOM_RIGHT, (-130, 300), (150, 90), BUTTON_COLOUR, 28),
+    ("Down", "DownButton", "DOWN", BOTTOM_RIGHT, (-480, 235), (120, 70), BUTTON_COLOUR, 26),
+    ("Up", "UpButton", "UP", BOTTOM_RIGHT, (-480, 320), (120, 70), BUTTON_COLOUR, 26),
+    ("Bomb", "BombButton", "BOMB", BOTTOM_RIGHT, (-480, 110), (140, 140), "#D0A020DD", 32),
 ]
+HUD = {row[1]: row for row in HUD_ROWS}
+# The layout window's draggable copies in the order of the saved table's slots.
+LAYOUT_SLOTS = ["Beg", "Fire", "Down", "Up", "Scope", "Bomb", "Healthbar", "Joystick", "Inventory"]
 
 
-def control_rect(level_name):
-    for _, name, anchor, pos, size, _ in CONTROLS:
-        if name == level_name:
-            return rect(anchor, pos, size)
-    raise KeyError(level_name)
+def hud_rect(level_name):
+    _, _, _, anchor, pos, size, _, _ = HUD[level_name]
+    return rect(anchor, pos, size)
 
 
 # --- The main menu (scene 0) -------------------------------------------------------------
 
+# The see-through controls in colours that stand out on the layout window's dark background.
+LAYOUT_COLOURS = {"HealthBarBack": "#30D040FF", "InventoryPanel": "#2A3440FF", "Joystick": "#FFFFFF50"}
+
+
 def menu():
-    layout_ids = {slot: "Layout" + slot for slot, *_ in CONTROLS}
+    # The layout window shows the level's controls where the level puts them,
+    # with the level's labels; the ones the saved table holds can be dragged.
     copies = []
-    for slot, _, anchor, pos, size, color in CONTROLS:
-        id_ = layout_ids[slot]
+    for slot, level_name, text, anchor, pos, size, colour, font in HUD_ROWS:
+        if slot is None:  # not movable: shown dimmed, so that nothing is dragged onto it
+            copies.append(obj("Layout" + level_name, layer=UI_LAYER,
+                              comps=[rect(anchor, pos, size), image("#33404D66", raycast=False)],
+                              children=[obj(f"Layout{level_name}Label", layer=UI_LAYER, comps=[
+                                  rect(FULL, (0, 0), (0, 0)), label(text, font, "#FFFFFF80")])]))
+            continue
+        id_ = "Layout" + slot
         copies.append(obj(id_, layer=UI_LAYER, comps=[
-            rect(anchor, pos, size), image(color),
-            comp("dragable_UI", drag=False, **{s: layout_ids[s] for s in layout_ids}),
+            rect(anchor, pos, size), image(LAYOUT_COLOURS.get(level_name, colour)),
+            comp("dragable_UI", drag=False, **{s: "Layout" + s for s in LAYOUT_SLOTS}),
             comp("PointerTrigger", onPointerDown=events((id_, "dragable_UI", "OnButtonDown")),
                  onPointerUp=events((id_, "dragable_UI", "OnButtonUp")))],
-            children=[obj(id_ + "Label", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label(slot.upper(), 14)])]))
+            children=[label_child(id_ + "Label", text, font)]))
 
-    def tab(id_, text, x, panel_id):
+    # Each tab opens its panel and closes the other one, so exactly one tab
+    # shows the open colour while the settings are up.
+    open_colour, closed_colour = "#E0A030FF", "#2A3440FF"
+
+    def tab(id_, text, x, panel_id, close_other):
         return obj(id_, layer=UI_LAYER, comps=[
-            rect(CENTRE, (x, 120), (180, 50)), image("#33404DDD"),
+            rect(TOP, (x, -180), (260, 70)), image(closed_colour),
             comp("SettingBtnOnNdOff", button=id_, MyPanel=panel_id, controlpanel="ControlsPanel",
-                 mycolor="#E0A030FF", preColor="#33404DDD"),
-            comp("Button", onClick=events((id_, "SettingBtnOnNdOff", "ControlButtonCheck"),
-                                          (id_, "SettingBtnOnNdOff", "pressed")))],
-            children=[obj(id_ + "Label", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label(text, 18)])])
+                 mycolor=open_colour, preColor=closed_colour),
+            comp("Button", onClick=events(close_other, (id_, "SettingBtnOnNdOff", "pressed")))],
+            children=[label_child(id_ + "Label", text, 28)])
 
-    ui = obj("MenuCanvas", layer=UI_LAYER, comps=[comp("Canvas", sortOrder=0, referenceSize=[800, 600])], children=[
+    tab_panel_rect = rect(CENTRE, (0, -45), (800, 300))
+    ui = obj("MenuCanvas", layer=UI_LAYER, comps=[canvas()], children=[
         obj("MenuBackground", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), image("#1B2430FF", raycast=False)]),
-        obj("MenuTitle", layer=UI_LAYER, comps=[rect(CENTRE, (0, 190), (700, 80)), label("ZOMBIE STRIKE", 56)]),
-        button("PlayButton", "PLAY", CENTRE, (0, 40), (260, 70), [("MenuController", "EnableWindow", "Play")],
-               color="#2F8F46EE"),
-        button("SettingsButton", "SETTINGS", CENTRE, (0, -50), (260, 60), [("MenuController", "EnableWindow", "Setting")]),
-        button("ExitButton", "EXIT", CENTRE, (0, -130), (260, 60), [("MenuController", "Exit", "ExitButton")]),
-        obj("WarningPopup", layer=UI_LAYER, comps=[rect(((0.5, 1), (0.5, 1)), (0, -40), (520, 50)), image("#603020E0")],
-            children=[obj("WarningText", layer=UI_LAYER, comps=[rect(FULL, (-40, 0), (-80, 0)),
-                                                                label("Zombies ahead: keep your health bar up", 16)]),
-                      button("WarningOk", "OK", ((1, 0.5), (1, 0.5)), (-35, 0), (60, 40),
-                             [("MenuController", "EnableWindow", "WarningPopUP")])]),
+        obj("MenuTitle", layer=UI_LAYER, comps=[rect(CENTRE, (0, 175), (1000, 100)), label("ZOMBIE STRIKE", 80)]),
+        button("PlayButton", "PLAY", CENTRE, (0, 55), (400, 100), [("MenuController", "EnableWindow", "Play")],
+               color="#2F8F46FF", font=40),
+        button("SettingsButton", "SETTINGS", CENTRE, (0, -65), (400, 90), [("MenuController", "EnableWindow", "Setting")],
+               font=34),
+        button("ExitButton", "EXIT", CENTRE, (0, -175), (400, 90), [("MenuController", "Exit", "ExitButton")], font=34),
+        obj("WarningPopup", layer=UI_LAYER, comps=[rect(TOP, (0, -50), (820, 70)), image("#603020FF")],
+            children=[obj("WarningText", layer=UI_LAYER, comps=[rect(FULL, (-55, 0), (-110, 0)),
+                                                                label("Zombies ahead: keep your health bar up", 26)]),
+                      button("WarningOk", "OK", ((1, 0.5), (1, 0.5)), (-55, 0), (90, 54),
+                             [("MenuController", "EnableWindow", "WarningPopUP")], font=26)]),
         panel("SettingsPanel", "SETTINGS", [
-            tab("SoundTab", "SOUND", -100, "SoundPanel"),
-            tab("ControlsTab", "CONTROLS", 100, "ControlsPanel"),
-            obj("SoundPanel", layer=UI_LAYER, active=False, comps=[rect(CENTRE, (0, -20), (500, 180)), image("#202830E0")],
-                children=[obj("SoundText", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), label("Sound: on", 20)])]),
-            obj("ControlsPanel", layer=UI_LAYER, active=False, comps=[rect(CENTRE, (0, -20), (500, 180)),
-                                                                      image("#202830E0")],
-                children=[button("CustomizeButton", "MOVE CONTROLS", CENTRE, (0, 0), (260, 60),
-                                 [("MenuController", "EnableWindow", "custom")])]),
-            button("SettingsBack", "BACK", ((0.5, 0), (0.5, 0)), (0, 60), (200, 60),
+            tab("SoundTab", "SOUND", -150, "SoundPanel", ("SoundTab", "SettingBtnOnNdOff", "ControlButtonCheck")),
+            tab("ControlsTab", "CONTROLS", 150, "ControlsPanel", ("SoundTab", "SettingBtnOnNdOff", "Unpressed")),
+            obj("SoundPanel", layer=UI_LAYER, comps=[tab_panel_rect, image("#202830FF")], children=[
+                obj("VolumeLabel", layer=UI_LAYER, comps=[rect(CENTRE, (0, 80), (600, 60)), label("MASTER VOLUME", 32)]),
+                obj("VolumeSlider", layer=UI_LAYER, comps=[
+                    rect(CENTRE, (0, -20), (560, 50)), image("#0C1016FF"),
+                    comp("Slider", minValue=0, maxValue=1, value=1),
+                    comp("MixerVolumeSlider", mixer="MainMixer", parameter="MasterVolume")])]),
+            obj("ControlsPanel", layer=UI_LAYER, active=False, comps=[tab_panel_rect, image("#202830FF")],
+                children=[button("CustomizeButton", "MOVE CONTROLS", CENTRE, (0, 0), (440, 100),
+                                 [("MenuController", "EnableWindow", "custom")], font=34)]),
+            button("SettingsBack", "BACK", BOTTOM, (0, 80), (260, 80),
                    [("MenuController", "EnableWindow", "Backbutton")]),
-        ]),
+        ], title_rect=(TOP, (0, -70), (800, 90)), title_size=56),
+        # The window's own parts sit left of the centre, clear of every control's place.
         panel("LayoutWindow", "DRAG THE CONTROLS, THEN SAVE", [
             *copies,
-            button("SaveButton", "SAVE", CENTRE, (-110, -200), (180, 60), [("LayoutFire", "dragable_UI", "SaveButtonCheck")],
-                   color="#2F8F46EE"),
-            button("LayoutBack", "BACK", CENTRE, (110, -200), (180, 60), [("MenuController", "EnableWindow", "SettingBack")]),
-        ], color="#0C1016F0"),
+            obj("SavedNotice", layer=UI_LAYER, active=False, comps=[
+                rect(CENTRE, (-260, 100), (360, 44)), label("LAYOUT SAVED", 26, "#60E080FF")]),
+            # The save button's tab helper shows the notice and brightens the button once pressed.
+            obj("SaveButton", layer=UI_LAYER, comps=[
+                rect(CENTRE, (-370, 10), (200, 80)), image("#2F8F46FF"),
+                comp("SettingBtnOnNdOff", button="SaveButton", MyPanel="SavedNotice",
+                     mycolor="#3FB85AFF", preColor="#2F8F46FF"),
+                comp("Button", onClick=events(("LayoutFire", "dragable_UI", "SaveButtonCheck"),
+                                              ("SaveButton", "SettingBtnOnNdOff", "pressed")))],
+                children=[label_child("SaveButtonLabel", "SAVE", 30)]),
+            button("LayoutBack", "BACK", CENTRE, (-150, 10), (200, 80), [("MenuController", "EnableWindow", "SettingBack")]),
+        ], color="#0C1016FF", title_rect=(CENTRE, (-260, 170), (540, 60)), title_size=28),
         panel("ExitPopup", "QUIT THE GAME?", [
-            button("YesButton", "YES", CENTRE, (-110, -40), (180, 60), [("MenuController", "Exit", "YesButton")]),
-            button("CancelButton", "CANCEL", CENTRE, (110, -40), (180, 60), [("MenuController", "Exit", "CancleButton")]),
+            button("YesButton", "YES", CENTRE, (-150, -40), (260, 90), [("MenuController", "Exit", "YesButton")]),
+            button("CancelButton", "CANCEL", CENTRE, (150, -40), (260, 90), [("MenuController", "Exit", "CancleButton")]),
         ]),
     ])
     controller = obj("MenuController", comps=[

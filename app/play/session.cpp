@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/play/saved_layout_keeper.h"
 #include "engine/assets/asset_database.h"
 #include "engine/core/process_state.h"
 #include "engine/services/standard_services.h"
@@ -37,6 +38,7 @@ bool GameSession::Start(std::string& error) {
         });
     }
     engine::AddStandardServices(rt, m_options.assets);
+    rt.AddService<SavedLayoutKeeper>(rt);
     const auto errors = engine::AssetDatabase(m_options.assets).Load(rt);
     if (!errors.empty()) {
         error = errors.front();

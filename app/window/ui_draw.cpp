@@ -286,10 +286,13 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
                 Quad(r, {uv.x, uv.y, uv.x + uv.z, uv.y + uv.w}, raw->color, t);
             } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
                 hasGraphic = true;
-                if (text->IsEnabled()) DrawText(text->text, text->fontSize, text->alignment, r, text->color);
+                // Font sizes are canvas units, like every other UI measure.
+                const int pixels =
+                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * rect->Scale()));
+                if (text->IsEnabled()) DrawText(text->text, pixels, text->alignment, r, text->color);
             }
         }
-        DrawControls(object, r, hasGraphic);
+        DrawControls(object, r, hasGraphic, rect->Scale());
     }
     const engine::Transform& t = object.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) DrawTree(t.Child(i).GetObject());
@@ -416,7 +419,8 @@ void UiDrawer::DrawText(std::string_view text, int fontSize, engine::TextAlignme
     }
 }
 
-void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect& r, bool hasGraphic) {
+void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect& r, bool hasGraphic,
+                            float scale) {
     const Color face{0.86f, 0.86f, 0.88f, 1}, dark{0.2f, 0.2f, 0.24f, 1}, accent{0.3f, 0.6f, 0.95f, 1};
     if (const auto* button = object.GetComponent<engine::Button>();
         button && button->IsEnabled() && !hasGraphic) {
@@ -430,11 +434,11 @@ void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect&
         // Sliders that bring their own fill and handle show through them.
         if (!slider->fillRect && !slider->handleRect) {
             const float t = slider->NormalizedValue();
-            const float h = std::max(r.size.y / 3, 2.0f);
+            const float h = std::max(r.size.y / 3, 2 * scale);
             const ScreenRect track{{r.min.x, r.Center().y - h / 2}, {r.size.x, h}};
             if (!hasGraphic) Fill(track, dark);
             Fill({track.min, {track.size.x * t, h}}, accent);
-            const float knob = std::min(r.size.y, 2 * h + 8);
+            const float knob = std::min(r.size.y, 2 * h + 8 * scale);
             Ellipse({{r.min.x + r.size.x * t - knob / 2, r.Center().y - knob / 2}, {knob, knob}}, face);
         }
     }

@@ -1,5 +1,6 @@
 // UiDrawer: draws the UI over the scene in screen pixels (x right, y up
-// from the bottom-left), canvas by canvas in ascending sort order, each
+// from the bottom-left) from the rectangles of the last layout, with font
+// sizes at the canvas's scale, canvas by canvas in ascending sort order, each
 // tree depth-first so children cover their parents: images (sprite or
 // plain colour, filled images only their filled part), raw images, texts
 // in the DejaVu font, and the parts of controls that have no graphic of
@@ -60,7 +61,8 @@ private:
     void DrawImage(const engine::Image& image, const engine::ScreenRect& r, engine::Color colour);
     void DrawText(std::string_view text, int fontSize, engine::TextAlignment alignment,
                   const engine::ScreenRect& r, engine::Color colour);
-    void DrawControls(const engine::SceneObject& object, const engine::ScreenRect& r, bool hasGraphic);
+    void DrawControls(const engine::SceneObject& object, const engine::ScreenRect& r, bool hasGraphic,
+                      float scale);
     void DrawAdvert(int width, int height);
     Glyphs* GlyphsFor(int pixelSize);
 

@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_dispatcher.h"
@@ -14,6 +16,12 @@ ScreenRect ScreenOf(const Runtime* runtime, Vec2 fallback) {
 
 ScreenRect Canvas::Rect() const {
     return ScreenOf(GetObject().GetRuntime(), referenceSize);
+}
+
+float Canvas::ScaleFor(Vec2 screenSize) const {
+    if (scaleMode == CanvasScaleMode::ConstantPixels) return scaleFactor > 0 ? scaleFactor : 1.0f;
+    if (!(referenceSize.x > 0 && referenceSize.y > 0 && screenSize.x > 0 && screenSize.y > 0)) return 1;
+    return std::min(screenSize.x / referenceSize.x, screenSize.y / referenceSize.y);
 }
 
 bool Canvas::IsRoot() const {
@@ -33,6 +41,7 @@ void Canvas::Disabled() {
 void Canvas::Describe(ClassBuilder<Canvas>& c) {
     c.Name("Canvas");
     c.Field("sortOrder", &Canvas::sortOrder)
+        .Field("scaleMode", &Canvas::scaleMode)
         .Field("scaleFactor", &Canvas::scaleFactor)
         .Field("referenceSize", &Canvas::referenceSize);
 }

@@ -6,7 +6,21 @@
 // part of the outer one's tree and draws in its order. While it runs (from
 // its enable step to its disable step) a canvas is listed with the UI event
 // service, which lays out only the listed canvases.
+//
+// Scale: UI sizes and offsets are canvas units; Scale() is the screen
+// pixels per unit, the one factor that layout, pointer hits and drawing
+// use. ConstantPixels keeps `scaleFactor` on every screen. ScaleWithScreen
+// fits the `referenceSize` rectangle into the screen: the factor is the
+// smaller of width / reference width and height / reference height, so the
+// canvas is never smaller than the reference size in either direction. A
+// layout that fits the reference size without overlaps, its elements
+// anchored to the edges, corners or centre, therefore fits every screen
+// shape: elements keep their size relative to the screen's shorter side and
+// only move apart along the longer one.
 #pragma once
+
+#include <array>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/math/types.h"
@@ -14,15 +28,28 @@
 
 namespace engine {
 
+enum class CanvasScaleMode { ConstantPixels, ScaleWithScreen };
+template <>
+struct EnumNames<CanvasScaleMode> {
+    static constexpr std::array<std::pair<CanvasScaleMode, const char*>, 2> values{
+        {{CanvasScaleMode::ConstantPixels, "ConstantPixels"},
+         {CanvasScaleMode::ScaleWithScreen, "ScaleWithScreen"}}};
+};
+
 class Canvas : public Component {
 public:
     int sortOrder = 0;
-    // Canvas units to screen pixels; values at or below 0 read as 1.
+    CanvasScaleMode scaleMode = CanvasScaleMode::ConstantPixels;
+    // ConstantPixels: canvas units to screen pixels; values at or below 0 read as 1.
     float scaleFactor = 1;
+    // ScaleWithScreen: the screen size the layout is made for.
     Vec2 referenceSize{1920, 1080};
 
     ScreenRect Rect() const;
-    float Scale() const { return scaleFactor > 0 ? scaleFactor : 1.0f; }
+    // Screen pixels per canvas unit on the current screen.
+    float Scale() const { return ScaleFor(Rect().size); }
+    // Screen pixels per canvas unit on a screen of that size.
+    float ScaleFor(Vec2 screenSize) const;
     // No canvas above it in the hierarchy.
     bool IsRoot() const;
 

@@ -30,24 +30,52 @@ ScreenRect UiRect::Rect() {
     return m_rect;
 }
 
+namespace {
+// Where the pivot sits before anchoredPosition moves it: the anchor box's pivot point.
+Vec2 AnchorReference(const ScreenRect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
+    const Vec2 boxMin = parent.min + anchorMin * parent.size;
+    const Vec2 boxMax = parent.min + anchorMax * parent.size;
+    return boxMin + (boxMax - boxMin) * pivot;
+}
+}  // namespace
+
+void UiRect::AnchorToNearerEdges(Vec2 point, const ScreenRect& parent) {
+    for (int axis = 0; axis < 2; ++axis) {
+        const float a = anchorMin[axis];
+        if (a != anchorMax[axis] || (a != 0 && a != 1)) continue;
+        const float half = parent.min[axis] + parent.size[axis] * 0.5f;
+        if (point[axis] != half) anchorMin[axis] = anchorMax[axis] = point[axis] > half ? 1.0f : 0.0f;
+    }
+}
+
 void UiRect::LayOut(const ScreenRect& parent, float scale) {
     m_scale = scale;
     Transform& t = GetTransform();
-    const Vec2 boxMin = parent.min + anchorMin * parent.size;
-    const Vec2 boxMax = parent.min + anchorMax * parent.size;
-    const Vec2 size = (boxMax - boxMin) + sizeOffset * scale;
-    const Vec2 reference = boxMin + (boxMax - boxMin) * pivot;
     if (m_written && t.LocalPosition() != m_writtenLocal) {
         // Moved through its transform since the last layout: that move wins.
         const Vec3 world = t.Position();
-        anchoredPosition = (Vec2(world.x, world.y) - reference) / scale;
+        const Vec2 p(world.x, world.y);
+        AnchorToNearerEdges(p, parent);
+        anchoredPosition = (p - AnchorReference(parent, anchorMin, anchorMax, pivot)) / scale;
     }
-    const Vec2 pivotPoint = reference + anchoredPosition * scale;
+    const Vec2 boxSize = (anchorMax - anchorMin) * parent.size;
+    const Vec2 size = boxSize + sizeOffset * scale;
+    const Vec2 pivotPoint = AnchorReference(parent, anchorMin, anchorMax, pivot) + anchoredPosition * scale;
     m_rect = {pivotPoint - pivot * size, size};
     const Vec3 wanted(pivotPoint, 0);
     if (!m_written || glm::distance(t.Position(), wanted) > 1e-4f) t.SetPosition(wanted);
     m_writtenLocal = t.LocalPosition();
     m_written = true;
+}
+
+Vec2 CarryToScreen(Vec2 point, Vec2 oldScreen, float oldScale, Vec2 newScreen, float newScale) {
+    Vec2 carried;
+    for (int axis = 0; axis < 2; ++axis) {
+        const bool far = point[axis] > oldScreen[axis] * 0.5f;
+        const float units = (far ? oldScreen[axis] - point[axis] : point[axis]) / oldScale;
+        carried[axis] = far ? newScreen[axis] - units * newScale : units * newScale;
+    }
+    return carried;
 }
 
 void UiRect::Created() {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "support/window_run.h"
+#include "support/window_runner.h"
 
 namespace {
 
-using window_support::Capture;
-using window_support::RunResult;
+using testing_support::Capture;
+using testing_support::RunResult;
 
 RunResult Shooter(const std::string& args) {
     return Capture("'" SHOOTER_WINDOW_TEST_EXE "' " + args);

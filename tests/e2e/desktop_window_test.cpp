@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "support/window_run.h"
+#include "support/window_runner.h"
 
 namespace {
 
-using namespace window_support;
+using namespace testing_support;
+constexpr int kWidth = 640, kHeight = 360;  // the fixture's window size
 
 // The player's position from the "player at exit: (x, y, z)" line.
 bool PlayerAtExit(const std::string& output, float& x, float& z) {
@@ -52,8 +53,9 @@ TEST_F(WindowTest, EscapeOpensThePausePanel) {
                                                                               << run.output;
     Screenshot shot(m_png);
     ASSERT_TRUE(shot.Loaded());
-    // RESUME: 260 x 60 at the centre, 20 px up; its green over the panel.
-    const Rgb resume = shot.At(kWidth / 2 - 120, kHeight / 2 + 20);
+    // RESUME: 300 x 90 canvas units at the centre, 20 up; the canvas fits 1280 x 720 into the
+    // window, half a pixel a unit here. Its green over the panel, left of its label.
+    const Rgb resume = shot.At(kWidth / 2 - 50, kHeight / 2 + 10);
     EXPECT_TRUE(Near(resume, {46, 136, 68}, 8)) << Show(resume);
 }
 

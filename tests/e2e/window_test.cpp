@@ -11,12 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "support/window_run.h"
+#include "support/window_runner.h"
 
 namespace {
 
-using namespace window_support;
 namespace fs = std::filesystem;
+using testing_support::Near;
+using testing_support::Rgb;
+using testing_support::RunResult;
+using testing_support::Screenshot;
+using testing_support::Show;
+using testing_support::WindowTest;
+
+constexpr int kWidth = 640, kHeight = 360;
 
 TEST_F(WindowTest, ScreenshotShowsTheSceneThroughTheCameraAndTheUiOnTop) {
     const RunResult run = Run("--screenshot '" + m_png + "' --frames 5");
@@ -162,20 +169,21 @@ TEST_F(WindowTest, TheGamesMenuAndLevelRenderAndPlayReachesTheLevel) {
     {
         Screenshot shot(m_png);
         ASSERT_TRUE(shot.Loaded());
-        // Play: 260 x 70 at the centre, 40 px up; its green over the menu's background.
-        const Rgb play = shot.At(320 - 110, 180 + 40);
+        // Play: 400 x 100 units at the centre, 55 up, at half a pixel per unit on this
+        // screen; its green over the menu's background.
+        const Rgb play = shot.At(320 - 90, 180 + 27);
         EXPECT_TRUE(Near(play, {46, 136, 68}, 8)) << Show(play);
-        const Rgb outside = shot.At(320 - 140, 180 + 40);
+        const Rgb outside = shot.At(320 - 110, 180 + 27);
         EXPECT_TRUE(Near(outside, {27, 36, 48}, 8)) << Show(outside);
     }
-    const RunResult click = Run("--frames 8 --click 210,220@3", SHOOTER_ASSETS_DIR);
+    const RunResult click = Run("--frames 8 --click 230,207@3", SHOOTER_ASSETS_DIR);
     EXPECT_NE(click.output.find("scene at exit: 1 (Scene)"), std::string::npos) << click.output;
 
     const RunResult level = Run("--scene 1 --screenshot '" + m_png + "' --frames 4", SHOOTER_ASSETS_DIR);
     ASSERT_EQ(level.exitCode, 0) << level.output;
     Screenshot shot(m_png);
     ASSERT_TRUE(shot.Loaded());
-    // The health bar, full, 300 x 24 at (20, 18) from the top-left corner.
-    const Rgb bar = shot.At(170, kHeight - 30);
+    // The health bar, full, 420 x 32 units 40 from the left and 24 from the top.
+    const Rgb bar = shot.At(170, kHeight - 20);
     EXPECT_TRUE(Near(bar, {48, 208, 64}, 8)) << Show(bar);
 }

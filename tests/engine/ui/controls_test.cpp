@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mixer_volume_slider.h"
 #include "engine/ui/pointer_trigger.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
@@ -161,6 +163,55 @@ TEST_F(ControlsTest, SliderKeepsItsValueInRangeAndReportsChanges) {
     MoveTo({400, 10});  // dragged past the end
     EXPECT_EQ(slider.Value(), 0.0f);
     EXPECT_EQ(slider.NormalizedValue(), 1.0f);
+}
+
+TEST_F(ControlsTest, MixerVolumeSliderSetsTheMixerLevelInDecibels) {
+    auto& mixer = runtime.Assets().Add<engine::AudioMixer>("Mixer");
+    mixer.Expose("MasterVolume", -20);
+    // Fields set before the control runs, as scene data sets them.
+    engine::SceneObject& o = AddRect("volume", {100, 0}, {200, 20}).GetObject();
+    o.SetActive(false);
+    o.AddComponent<engine::Image>();
+    auto& slider = o.AddComponent<engine::Slider>();
+    o.AddComponent<engine::MixerVolumeSlider>().mixer = &mixer;
+    o.SetActive(true);
+    EXPECT_FLOAT_EQ(slider.Value(), 0.1f) << "-20 dB is a tenth of the gain";
+    auto level = [&] {
+        float db = 1;
+        EXPECT_TRUE(mixer.GetFloat("MasterVolume", db));
+        return db;
+    };
+    EXPECT_FLOAT_EQ(level(), -20) << "showing the level changes nothing";
+
+    struct Case {
+        float x, decibels;
+    };
+    const Case cases[] = {{200, -6.0206f}, {250, -2.4988f}, {300, 0}, {100, -80}, {50, -80}};
+    for (const Case& c : cases) {
+        PressAt({c.x, 10});
+        ReleaseAt({c.x, 10});
+        EXPECT_NEAR(level(), c.decibels, 1e-3f) << c.x;
+    }
+
+    // Off, it leaves the mixer alone; on again, it shows what the mixer holds.
+    o.SetActive(false);
+    slider.SetValue(0.5f);
+    EXPECT_FLOAT_EQ(level(), -80);
+    mixer.SetFloat("MasterVolume", 0);
+    o.SetActive(true);
+    EXPECT_FLOAT_EQ(slider.Value(), 1);
+    EXPECT_TRUE(log.Texts(engine::LogLevel::Warning).empty()) << ::testing::PrintToString(log.Texts());
+
+    // Without a mixer it says so once and does nothing.
+    engine::SceneObject& lone = AddRect("lone", {100, 100}, {200, 20}).GetObject();
+    lone.SetActive(false);
+    lone.AddComponent<engine::Image>();
+    lone.AddComponent<engine::Slider>();
+    lone.AddComponent<engine::MixerVolumeSlider>();
+    lone.SetActive(true);
+    PressAt({150, 110});
+    EXPECT_EQ(log.Count("MixerVolumeSlider on 'lone': no mixer; the control does nothing"), 1);
+    EXPECT_FLOAT_EQ(level(), 0);
 }
 
 TEST_F(ControlsTest, ToggleFlipsOnClickAndGroupKeepsOneOn) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "support/ui_fixture.h"
 
 namespace {
@@ -9,7 +10,23 @@ using engine::UiRect;
 using engine::Vec2;
 using engine::Vec3;
 
-class LayoutTest : public testing_support::UiTest {};
+class LayoutTest : public testing_support::UiTest {
+protected:
+    // A rectangle whose pivot sits at `position` (canvas units) from the anchor point `anchor`.
+    UiRect& Anchored(const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+        auto& r = Create(name, &canvas.GetTransform()).AddComponent<UiRect>();
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = position;
+        r.sizeOffset = size;
+        return r;
+    }
+    // The game's canvas setting on a screen of that size.
+    void ScaleWithScreen(int width, int height) {
+        canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreen;
+        canvas.referenceSize = {1280, 720};
+        input.SetScreenSize(width, height);
+    }
+};
 
 TEST_F(LayoutTest, AnchorsPivotAndSizeGiveTheScreenRectangle) {
     struct Case {
@@ -77,6 +94,78 @@ TEST_F(LayoutTest, CanvasScaleAndScreenSize) {
     EXPECT_EQ(canvas.Rect(), (ScreenRect{{0, 0}, {1000, 500}}));
     canvas.scaleFactor = -3;  // nonsense reads as 1
     EXPECT_EQ(r.Rect(), (ScreenRect{{10, 10}, {20, 20}}));
+}
+
+TEST_F(LayoutTest, ScaleWithScreenFitsTheReferenceSizeIntoEveryScreenShape) {
+    ScaleWithScreen(1280, 720);
+    canvas.scaleFactor = 3;  // not used in this mode
+    auto& fire = Anchored("fire", {1, 0}, {-130, 130}, {180, 180});
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {{1280, 720, 1},       {800, 360, 0.5f}, {2340, 1080, 1.5f},
+                          {720, 1280, 0.5625f}, {3840, 2160, 3},  {1024, 768, 0.8f}};
+    for (const Case& c : cases) {
+        input.SetScreenSize(c.width, c.height);
+        Step();
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        EXPECT_FLOAT_EQ(canvas.Scale(), c.scale) << what;
+        // The canvas in units is never smaller than the reference size.
+        EXPECT_GE(c.width / c.scale, 1280 - 1e-3f) << what;
+        EXPECT_GE(c.height / c.scale, 720 - 1e-3f) << what;
+        const ScreenRect r = fire.LastRect();
+        EXPECT_FLOAT_EQ(r.size.x, 180 * c.scale) << what;
+        EXPECT_FLOAT_EQ(r.Max().x, c.width - 40 * c.scale) << what << ": kept to the right edge";
+        EXPECT_FLOAT_EQ(r.min.y, 40 * c.scale) << what;
+    }
+    // Without the mode, units stay pixels times scaleFactor on any screen.
+    canvas.scaleMode = engine::CanvasScaleMode::ConstantPixels;
+    Step();
+    EXPECT_FLOAT_EQ(canvas.Scale(), 3);
+    EXPECT_FLOAT_EQ(fire.LastRect().size.x, 540);
+}
+
+TEST_F(LayoutTest, PointerHitsFollowTheScaledRectangle) {
+    ScaleWithScreen(2560, 1440);  // two pixels a unit
+    auto& r = Anchored("button", {0, 0}, {200, 100}, {100, 50});
+    auto& image = r.GetObject().AddComponent<engine::Image>();
+    Step();
+    EXPECT_EQ(events.Raycast({400, 200}), &image) << "the scaled centre";
+    EXPECT_EQ(events.Raycast({490, 240}), &image) << "inside the scaled rectangle only";
+    EXPECT_EQ(events.Raycast({200, 100}), nullptr) << "the unscaled centre is outside it";
+}
+
+TEST_F(LayoutTest, AControlMovedByCodeKeepsItsDistanceToTheNearerEdgesWhenTheScreenChanges) {
+    ScaleWithScreen(1280, 720);
+    auto& corner = Anchored("corner", {1, 0}, {-100, 100}, {80, 80});
+    auto& centred = Anchored("centred", {0.5f, 0.5f}, {0, 0}, {80, 80});
+    Step();
+    // Dragged from the bottom-right corner to near the top-left one.
+    corner.GetTransform().SetPosition({150, 600, 0});
+    centred.GetTransform().SetPosition({150, 600, 0});
+    Step();
+    EXPECT_EQ(corner.anchorMin, Vec2(0, 1));
+    EXPECT_EQ(corner.anchorMax, Vec2(0, 1));
+    EXPECT_EQ(corner.anchoredPosition, Vec2(150, -120));
+    EXPECT_EQ(centred.anchorMin, Vec2(0.5f)) << "a centred rectangle keeps its anchors";
+
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{2340, 1080}, Case{800, 360}, Case{720, 1280}}) {
+        input.SetScreenSize(c.width, c.height);
+        Step();
+        const Vec2 screen(static_cast<float>(c.width), static_cast<float>(c.height));
+        const float scale = canvas.Scale();
+        const Vec3 at = corner.GetTransform().Position();
+        EXPECT_NEAR(at.x, 150 * scale, 1e-3f) << c.width;
+        EXPECT_NEAR(at.y, screen.y - 120 * scale, 1e-3f) << c.width;
+        // The same place a point carried to the new screen lands on.
+        const Vec2 carried = engine::CarryToScreen({150, 600}, {1280, 720}, 1, screen, scale);
+        EXPECT_NEAR(carried.x, at.x, 1e-3f) << c.width;
+        EXPECT_NEAR(carried.y, at.y, 1e-3f) << c.width;
+    }
 }
 
 }  // namespace

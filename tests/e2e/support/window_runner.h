@@ -1,5 +1,7 @@
-// Running the executable in its window under a virtual X server, and
-// reading back its screenshots: the fixture of the window tests.
+// Window test fixture: runs the tests' build of the executable in its window
+// on a virtual X server of its own (xvfb-run, software GL) and reads back its
+// screenshots. Tests are skipped where xvfb-run is not installed or the
+// executable was built without its window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,13 +9,16 @@
 #include <filesystem>
 #include <string>
 
-namespace window_support {
-
-inline constexpr int kWidth = 640, kHeight = 360;
+namespace testing_support {
 
 struct Rgb {
     int r, g, b;
 };
+
+bool Near(Rgb a, Rgb b, int tolerance = 3);
+std::string Show(Rgb c);
+// Whether an executable of that name is on the PATH.
+bool OnPath(const char* program);
 
 // A decoded screenshot, read in the engine's screen pixels (y up).
 class Screenshot {
@@ -33,10 +38,6 @@ private:
     int m_width = 0, m_height = 0, m_channels = 0;
 };
 
-bool Near(Rgb a, Rgb b, int tolerance = 3);
-std::string Show(Rgb c);
-bool OnPath(const char* program);
-
 struct RunResult {
     int exitCode = -1;
     std::string output;
@@ -45,21 +46,23 @@ struct RunResult {
 // Runs a shell command, its standard error joined to its output.
 RunResult Capture(const std::string& command);
 
-// Skipped where xvfb-run is not installed or the executable was built
-// without its window. Each test gets a screenshot path of its own (m_png).
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the executable on its own virtual display with the test scenes,
-    // trying again when the virtual X server itself failed to start (two
-    // servers racing for a display number), which says nothing of the game.
+    // Runs the executable in a window of `width` x `height` pixels on its
+    // own virtual display, with the test scenes unless told otherwise; tries
+    // again when the virtual X server itself failed to start (two servers
+    // racing for a display number), which says nothing of the game.
     RunResult Run(const std::string& args, const std::string& assets = SHOOTER_TEST_DATA_DIR "/window");
-    RunResult RunOnce(const std::string& args, const std::string& assets, int attempt);
 
+    int width = 640, height = 360;
     std::filesystem::path m_shooter;
-    std::string m_png;
+    std::string m_png;  // a screenshot file of this test's own
+
+private:
+    RunResult RunOnce(const std::string& args, const std::string& assets, int attempt);
 };
 
-}  // namespace window_support
+}  // namespace testing_support

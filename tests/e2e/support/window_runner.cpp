@@ -1,4 +1,4 @@
-#include "support/window_run.h"
+#include "support/window_runner.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +11,30 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-namespace window_support {
+namespace testing_support {
 
 namespace fs = std::filesystem;
+
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(Rgb c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
 
 Screenshot::Screenshot(const std::string& file) {
     m_pixels = stbi_load(file.c_str(), &m_width, &m_height, &m_channels, 3);
@@ -26,27 +47,6 @@ Screenshot::~Screenshot() {
 Rgb Screenshot::At(int x, int yUp) const {
     const unsigned char* p = m_pixels + (static_cast<ptrdiff_t>(m_height - 1 - yUp) * m_width + x) * 3;
     return {p[0], p[1], p[2]};
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-std::string Show(Rgb c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-}
-
-bool OnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        const size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
 }
 
 RunResult Capture(const std::string& command) {
@@ -107,11 +107,14 @@ RunResult WindowTest::RunOnce(const std::string& args, const std::string& assets
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string asanOptions =
         std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-    const std::string command = "xvfb-run -a -n " + std::to_string(display) +
-                                " -s '-screen 0 1024x768x24' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" +
-                                asanOptions + "' '" + m_shooter.string() + "' " + args + " --assets '" +
-                                assets + "' --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight);
+    // The virtual screen holds the whole window, however big.
+    const std::string screen =
+        std::to_string(std::max(1024, width + 16)) + "x" + std::to_string(std::max(768, height + 16)) + "x24";
+    const std::string command = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + screen +
+                                "' env LIBGL_ALWAYS_SOFTWARE=1 ASAN_OPTIONS='" + asanOptions + "' '" +
+                                m_shooter.string() + "' " + args + " --assets '" + assets + "' --size " +
+                                std::to_string(width) + "x" + std::to_string(height);
     return Capture(command);
 }
 
-}  // namespace window_support
+}  // namespace testing_support
