@@ -59,7 +59,7 @@ for t in "${targets[@]}"; do
   broken=0
   for case in "$corpus"/*; do
     log="$work/$t.$(basename "$case").log"
-    "$fuzzer" "${common[@]}" "$case" >"$log" 2>&1 && continue
+    "$fuzzer" "${common[@]}" -artifact_prefix="$findings/" "$case" >"$log" 2>&1 && continue
     echo "fuzz: $t fails on ${case#"$root"/}:"
     report "$log"
     broken=1

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string text(newline == std::string_view::npos ? std::string_view()
                                                              : input.substr(newline + 1));
 
+    Folder().Write("resources/AdvertSettings.json", text);
     const engine::Resources resources(Folder().Path());
     if (const engine::Result<std::string> path = resources.PathOf(name); path)
         fuzzing::Expect(InsideResources(path.Value()), "an accepted name stays inside the resources folder");
@@ -46,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         fuzzing::Expect(!path.Error().empty(), "a refused name has a message");
     (void)resources.LoadJson(name);
 
-    Folder().Write("resources/AdvertSettings.json", text);
     const engine::Result<std::string> loaded = resources.LoadText("AdvertSettings");
     fuzzing::Expect(loaded.Ok() && loaded.Value() == text, "a resource's text reads back as written");
     const engine::Result<engine::Data> json = resources.LoadJson("AdvertSettings");
