@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the format check, the normal build
-# (with the asset check and a short smoke run of each benchmark), then the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# (with the asset check and a short smoke run of each benchmark), the same
+# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
+# targets: their regression cases, and a short run of each (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -35,4 +36,7 @@ echo "== sanitizer build and test"
 "$root/scripts/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSHOOTER_SANITIZE=ON -DSHOOTER_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs"
+
+echo "== fuzz"
+"$root/scripts/fuzz.sh" 45
 echo "all tests passed"
