@@ -41,21 +41,23 @@ std::vector<double> FrameTimes(const std::vector<app::ScriptEvent>& events) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const std::string text(reinterpret_cast<const char*>(bytes), size);
-    const engine::Result<std::vector<app::ScriptEvent>> parsed = app::ParseInputScript(text);
+    const engine::Result<app::InputScript> parsed = app::ParseInputScript(text);
     if (!parsed) {
         fuzzing::Expect(parsed.Error().starts_with("input script line "), "a refusal names the line");
         return 0;
     }
-    const std::string written = Formatted(parsed.Value());
-    const engine::Result<std::vector<app::ScriptEvent>> reread = app::ParseInputScript(written);
+    const std::vector<app::ScriptEvent>& events = parsed.Value().events;
+    const std::string written = Formatted(events);
+    const engine::Result<app::InputScript> reread = app::ParseInputScript(written);
     if (!reread) fuzzing::Fail("a written script is refused: " + reread.Error() + "\n" + written);
-    fuzzing::Expect(Formatted(reread.Value()) == written, "a written script reads back as the same events");
+    fuzzing::Expect(Formatted(reread.Value().events) == written,
+                    "a written script reads back as the same events");
 
     engine::Runtime runtime;
     runtime.SetConsoleEcho(false);
     auto& input = runtime.AddService<engine::Input>(runtime);
-    app::ScriptPlayer player(parsed.Value());
-    for (const double now : FrameTimes(parsed.Value())) {
+    app::ScriptPlayer player(events);
+    for (const double now : FrameTimes(events)) {
         player.Feed(input, now);
         runtime.Step(1.0f / 60.0f);
     }
