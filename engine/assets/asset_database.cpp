@@ -332,11 +332,11 @@ std::vector<std::string> AssetDatabase::Check() {
             if (const auto built = builder.BuildObjects(*objects); !built) errors.push_back(built.Error());
         }
     }
-    for (auto& e : CheckResources()) errors.push_back(std::move(e));
+    for (auto& e : CheckResources(scratch.Assets())) errors.push_back(std::move(e));
     return errors;
 }
 
-std::vector<std::string> AssetDatabase::CheckResources() const {
+std::vector<std::string> AssetDatabase::CheckResources(const AssetStore& assets) const {
     std::vector<std::string> errors;
     const fs::path dir = fs::path(m_folder) / "resources";
     std::error_code ec;
@@ -357,7 +357,7 @@ std::vector<std::string> AssetDatabase::CheckResources() const {
             const std::string name =
                 fs::path(file).replace_extension().lexically_relative(dir).generic_string();
             if (const ResourceShapes::Check* check = ResourceShapes::Find(name))
-                if (std::string problem = (*check)(read.Value()); !problem.empty())
+                if (std::string problem = (*check)(read.Value(), assets); !problem.empty())
                     errors.push_back(
                         file.string().append(": resource \"").append(name).append("\": ").append(problem));
         });

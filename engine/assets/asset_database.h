@@ -45,7 +45,7 @@ public:
 private:
     std::vector<std::string> LoadAssets(Runtime& runtime);
     std::vector<std::string> LoadTemplates(Runtime& runtime);
-    std::vector<std::string> CheckResources() const;
+    std::vector<std::string> CheckResources(const AssetStore& assets) const;
     std::string m_folder;
 };
 
