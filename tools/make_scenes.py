@@ -155,7 +155,8 @@ def assets():
         # The sound clips are tools/make_sounds.py's (assets/assets/sounds.json).
         player_controller, zombie_controller,
         # Levels in decibels; the settings' sound tab sets the master volume.
-        {"class": "AudioMixer", "name": "MainMixer", "fields": {"parameters": [
+        # "MasterVolume" is the mixer's own level, over every group of it.
+        {"class": "AudioMixer", "name": "MainMixer", "fields": {"volumeParameter": "MasterVolume", "parameters": [
             {"name": n, "value": 0} for n in ("MasterVolume", "MusicVolume", "SFXVolume", "VoiceVolume")]}},
     ]}
 

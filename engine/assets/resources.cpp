@@ -5,15 +5,22 @@
 
 #include "engine/assets/json.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 namespace {
 
-// Resources are plain settings: they refer to no objects or assets.
+// Resources refer to assets by name, never to scene objects: they outlive scenes.
 class ResourceReader : public DataReader {
 public:
+    explicit ResourceReader(const AssetStore* assets) : m_assets(assets) {}
     SceneObject* ResolveObject(std::string_view) override { return nullptr; }
-    Asset* ResolveAsset(std::string_view) override { return nullptr; }
+    Asset* ResolveAsset(std::string_view name) override {
+        return m_assets ? m_assets->FindAny(name) : nullptr;
+    }
+
+private:
+    const AssetStore* m_assets;
 };
 
 std::map<std::string, ResourceShapes::Check, std::less<>>& Shapes() {
@@ -24,8 +31,8 @@ std::map<std::string, ResourceShapes::Check, std::less<>>& Shapes() {
 }  // namespace
 
 std::string ReadResourceFields(const std::vector<FieldInfo>& fields, void* record, const Data& d,
-                               const std::string& recordName) {
-    ResourceReader reader;
+                               const std::string& recordName, const AssetStore* assets) {
+    ResourceReader reader(assets);
     return ReadFields(fields, record, d, reader, recordName.empty() ? "the resource" : recordName)
                ? std::string()
                : reader.Error();
@@ -41,7 +48,15 @@ const ResourceShapes::Check* ResourceShapes::Find(std::string_view name) {
     return it == Shapes().end() ? nullptr : &it->second;
 }
 
-Resources::Resources(std::string assetsFolder, Log* log) : m_folder(std::move(assetsFolder)), m_log(log) {}
+Resources::Resources(std::string assetsFolder, Log* log, const AssetStore* assets)
+    : m_folder(std::move(assetsFolder)), m_log(log), m_assets(assets) {}
+
+Resources::~Resources() = default;
+
+Resources* CurrentResources() {
+    Runtime* runtime = Runtime::Current();
+    return runtime ? runtime->FindService<Resources>() : nullptr;
+}
 
 Failure Resources::Refuse(std::string message) const {
     if (m_log) m_log->Error(message);

@@ -13,7 +13,7 @@ void AddStandardServices(Runtime& runtime, const std::string& assetsFolder) {
     runtime.AddService<Input>(runtime);
     runtime.AddService<UiDispatcher>(runtime);
     runtime.AddService<PhysicsWorld>(runtime);
-    auto& resources = runtime.AddService<Resources>(assetsFolder, &runtime.GetLog());
+    auto& resources = runtime.AddService<Resources>(assetsFolder, &runtime.GetLog(), &runtime.Assets());
     runtime.AddService<AdvertService>(runtime, AdvertSettings::Load(resources).ValueOr({}));
     runtime.AddService<AudioOutput>(runtime);
 }
