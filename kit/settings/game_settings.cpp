@@ -6,6 +6,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"  // reading references and records
+#include "kit/health/damage/damage_settings.h"
 #include "kit/settings/settings_links.h"
 
 namespace Tarrow {
@@ -25,6 +26,12 @@ namespace {
 using engine::FieldRule;
 
 [[maybe_unused]] const bool kReset = engine::ProcessState::OnReset([] { SettingsLinks::Clear(); });
+
+// The damage path reads difficulty and damage indication from this store; the
+// enumerations share their numbers.
+[[maybe_unused]] const DamageSettings::Source kDamageSource = DamageSettings::Install(
+    {[] { return static_cast<DamageSettings::Indication>(GameSettings::DamageIndication()); },
+     [] { return static_cast<DamageSettings::Difficulty>(GameSettings::DifficultyLevel()); }});
 
 // "MasterVolume", "MusicVolume", ...: the identifier and "Volume".
 const std::string& VolumeParameter(EVolumeType type) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/health/damage/damage_settings.h"
 #include "kit/settings/settings_links.h"
 #include "support/kit_resources_fixture.h"
 #include "support/project_dir.h"
@@ -100,6 +101,17 @@ TEST_F(GameSettingsTest, TheResourcesValuesAndEnumerationNamesAreRead) {
         GameSettings::UpdateMixerVolumes();
         EXPECT_EQ(MixerValue("MusicVolume"), -12);
         EXPECT_EQ(MixerValue("MasterVolume"), 0);
+    });
+}
+
+// The damage path reads the store's difficulty and indication, as stored now.
+TEST_F(GameSettingsTest, TheDamagePathReadsTheStoresDifficultyAndIndication) {
+    UseSettingsText(R"({"damageIndication": "OnlyCharacters", "difficultyLevel": "Hard"})");
+    InFrame([&] {
+        EXPECT_EQ(DamageSettings::DifficultyLevel(), DamageSettings::Hard);
+        EXPECT_EQ(DamageSettings::DamageIndication(), DamageSettings::OnlyCharacters);
+        GameSettings::SetDifficultyLevel(EDifficultyLevel::Extreme);
+        EXPECT_EQ(DamageSettings::DifficultyLevel(), DamageSettings::Extreme);
     });
 }
 
