@@ -41,10 +41,12 @@ int Run(int argc, char** argv) {
     cli.add_flag("--quiet", play.quiet, "headless: no event lines, only the summary");
 #ifdef SHOOTER_WITH_WINDOW
     app::WindowOptions window;
-    std::vector<std::string> clicks, resizes;
+    std::vector<std::string> clicks, drags, resizes;
     std::string size;
     cli.add_option("--screenshot", window.screenshotPath, "window: write the last frame as a PNG");
     cli.add_option("--click", clicks, "window: a scripted click X,Y@FRAME (pixels from the bottom-left)");
+    cli.add_option("--drag", drags,
+                   "window: a scripted drag X1,Y1>X2,Y2@FRAME+STEPS (pressed at FRAME, one step a frame)");
     cli.add_option("--resize", resizes, "window: a scripted resize WxH@FRAME");
     cli.add_option("--size", size, "window: its size WxH");
     cli.add_flag("--report-frame-times", window.reportFrameTimes, "window: print frame times at exit");
@@ -78,6 +80,14 @@ int Run(int argc, char** argv) {
         }
         window.clicks.push_back(click);
     }
+    for (const auto& d : drags) {
+        app::ScriptedDrag drag;
+        if (!app::ParseDrag(d, drag)) {
+            std::fprintf(stderr, "--drag wants X1,Y1>X2,Y2@FRAME+STEPS, not '%s'\n", d.c_str());
+            return 2;
+        }
+        window.drags.push_back(drag);
+    }
     for (const auto& r : resizes) {
         app::ScriptedResize resize;
         if (!app::ParseResize(r, resize)) {
@@ -91,8 +101,8 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "--size wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
         return 2;
     }
-    const bool windowOnly =
-        !window.screenshotPath.empty() || !window.clicks.empty() || !window.resizes.empty();
+    const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() ||
+                            !window.drags.empty() || !window.resizes.empty();
     if (!headless && app::WindowAvailable()) {
         app::GameSession session(play.session);
         std::string error;
@@ -118,7 +128,8 @@ int Run(int argc, char** argv) {
         }
     }
     if (windowOnly) {
-        std::fprintf(stderr, "--screenshot, --click and --resize need a window, and none can be opened\n");
+        std::fprintf(stderr,
+                     "--screenshot, --click, --drag and --resize need a window, and none can be opened\n");
         return 2;
     }
     if (!headless) std::puts("No display can be opened: running headless.");

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/hitscan_effects.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -64,7 +65,8 @@ void main() {
 
 constexpr Color kSky{0.47f, 0.62f, 0.80f, 1};
 constexpr Color kTerrainColour{0.36f, 0.52f, 0.27f, 1};
-constexpr Color kParticleColour{1.0f, 0.85f, 0.55f, 0.85f};
+constexpr Color kTrailColour{1.0f, 0.93f, 0.6f, 0.9f};
+constexpr float kTrailWidth = 0.025f;  // metres
 constexpr int kMaxSpritesPerSystem = 48;
 
 uint64_t Key(engine::ObjectId id) {
@@ -333,7 +335,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
                 GLuint texture = m_textures.White();
                 if (!data->layers.empty()) {
                     const auto& layer = data->layers[0];
-                    texture = m_textures.Find(layer.texture ? layer.texture->Name() : layer.textureName);
+                    texture = layer.texture ? m_textures.Find(layer.texture.Get())
+                                            : m_textures.Find(layer.textureName);
                 }
                 // Terrains without an image are drawn grass-coloured rather than white.
                 const Color tint = texture == m_textures.White() ? kTerrainColour : Color::White();
@@ -363,8 +366,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
             Color colour = Color::White();
             if (material) {
                 colour = material->color;
-                texture = m_textures.Find(material->mainTexture ? material->mainTexture->Name()
-                                                                : material->mainTextureName);
+                texture = material->mainTexture ? m_textures.Find(material->mainTexture.Get())
+                                                : m_textures.Find(material->mainTextureName);
             }
             DrawObject(model, texture, colour, true);
             glDrawElements(GL_TRIANGLES, g.subMeshes[s].second, GL_UNSIGNED_INT,
@@ -374,10 +377,45 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
     }
 
     DrawParticles(runtime, eyeRotation * engine::kRight, eyeRotation * engine::kUp);
+    DrawTrails(runtime, eye.Position());
     glBindVertexArray(0);
     glUseProgram(0);
     DropUnseen(m_meshes);
     DropUnseen(m_terrains);
+}
+
+void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
+    bool any = false;
+    for (const auto& object : runtime.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        const auto* shot = object->GetComponent<engine::HitscanEffects>();
+        if (!shot || !shot->IsEnabled() || !shot->TrailVisible()) continue;
+        const Vec3 a = shot->TrailStart(), b = shot->TrailEnd(), mid = (a + b) * 0.5f;
+        // A ribbon along the shot, turned about its own line to face the eye.
+        Vec3 side = glm::cross(b - a, eye - mid);
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side) * kTrailWidth;
+        if (!any) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(m_quad.vao);
+            any = true;
+        }
+        Mat4 model(1);
+        model[0] = glm::vec4(b - a, 0);
+        model[1] = glm::vec4(side, 0);
+        model[2] = glm::vec4(glm::normalize(glm::cross(b - a, side)), 0);
+        model[3] = glm::vec4(mid, 1);
+        Color c = kTrailColour;
+        c.a *= 1 - shot->TrailAge();
+        DrawObject(model, m_textures.White(), c, false);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+    if (any) {
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
 }
 
 void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
@@ -404,6 +442,7 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
         const Vec3 origin = object->GetTransform().Position();
         const float size = std::max(system->startSize, 0.01f);
         const uint32_t seed = object->Id().index * 7919u;
+        const Color colour = system->startColor;
         for (int k = 0; k < count; ++k) {
             const float age = std::fmod(
                 system->Time() + lifetime * static_cast<float>(k) / static_cast<float>(live), lifetime);
@@ -417,7 +456,7 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
             model[1] = glm::vec4(up * s, 0);
             model[2] = glm::vec4(glm::cross(right, up), 0);
             model[3] = glm::vec4(p, 1);
-            Color c = kParticleColour;
+            Color c = colour;
             c.a *= 1 - t;
             DrawObject(model, m_particleTexture, c, false);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);

@@ -302,6 +302,17 @@ bool ParseClick(const std::string& text, ScriptedClick& out) {
     return true;
 }
 
+bool ParseDrag(const std::string& text, ScriptedDrag& out) {
+    ScriptedDrag d;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%f,%f>%f,%f@%d+%d%c", &d.fromX, &d.fromY, &d.toX, &d.toY, &d.frame,
+                    &d.steps, &tail) != 6 ||
+        d.frame < 1 || d.steps < 1)
+        return false;
+    out = d;
+    return true;
+}
+
 bool ParseResize(const std::string& text, ScriptedResize& out) {
     int w = 0, h = 0, frame = 0;
     char tail = 0;
@@ -362,6 +373,16 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
                 } else if (c.frame + 1 == frame) {
                     PushClickEvent(display.window, SDL_MOUSEBUTTONUP, w);
                 }
+            }
+            for (const ScriptedDrag& d : options.drags) {
+                const int step = frame - d.frame;
+                if (step < 0 || step > d.steps + 1) continue;
+                const float k = static_cast<float>(std::min(step, d.steps)) / static_cast<float>(d.steps);
+                const engine::Vec2 w =
+                    feed.ToWindow({d.fromX + (d.toX - d.fromX) * k, d.fromY + (d.toY - d.fromY) * k});
+                PushClickEvent(display.window, SDL_MOUSEMOTION, w);
+                if (step == 0) PushClickEvent(display.window, SDL_MOUSEBUTTONDOWN, w);
+                if (step == d.steps + 1) PushClickEvent(display.window, SDL_MOUSEBUTTONUP, w);
             }
             for (const ScriptedResize& r : options.resizes)
                 if (r.frame == frame) {
