@@ -70,6 +70,28 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
     return t;
 }
 
+GLuint MakeSpotTexture(int side, float hardness) {
+    const auto n = static_cast<std::size_t>(std::max(side, 1));
+    std::vector<unsigned char> spot(n * n * 4, 255);
+    for (std::size_t y = 0; y < n; ++y)
+        for (std::size_t x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) * 2 - 1,
+                        dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) * 2 - 1;
+            const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * hardness, 0.0f, 1.0f);
+            spot[(y * n + x) * 4 + 3] = static_cast<unsigned char>(std::lround(std::sqrt(a) * 255));
+        }
+    return MakeTexture(static_cast<int>(n), static_cast<int>(n), spot.data());
+}
+
+float Hash01(uint32_t k) {
+    k ^= k >> 16;
+    k *= 0x7feb352du;
+    k ^= k >> 15;
+    k *= 0x846ca68bu;
+    k ^= k >> 16;
+    return static_cast<float>(k & 0xffffff) / 16777216.0f;
+}
+
 TextureCache::TextureCache(std::string assetsFolder, engine::Log& log)
     : m_folder(std::move(assetsFolder)), m_log(log) {
     const unsigned char white[4] = {255, 255, 255, 255};

@@ -24,6 +24,15 @@ GLuint MakeProgram(const char* vertexSource, const char* fragmentSource, engine:
 // or top-down as given), with linear filtering and clamped edges.
 GLuint MakeTexture(int width, int height, const unsigned char* rgba);
 
+// A white round spot `side` pixels across whose alpha rises from its rim
+// towards the middle (sqrt of (1 - distance from the middle) x hardness,
+// at most 1), for sprites of effects.
+GLuint MakeSpotTexture(int side, float hardness);
+
+// A deterministic value in [0, 1) for the k-th of many: where effects the
+// engine keeps no positions of place their pieces.
+float Hash01(uint32_t k);
+
 // Textures by asset name: <assets>/textures/<name>.png (or .jpg, .tga),
 // loaded on first use. A texture asset without an image file reads as a 1x1
 // texture of the asset's colour, a bare name without one as a 1x1 white

@@ -83,16 +83,6 @@ uint64_t MixFloat(uint64_t h, float f) {
     return Mix(h, bits);
 }
 
-// A deterministic value in [0, 1) for sprite k of a system.
-float Hash01(uint32_t k) {
-    k ^= k >> 16;
-    k *= 0x7feb352du;
-    k ^= k >> 15;
-    k *= 0x846ca68bu;
-    k ^= k >> 16;
-    return static_cast<float>(k & 0xffffff) / 16777216.0f;
-}
-
 }  // namespace
 
 SceneDrawer::SceneDrawer(engine::Log& log, gl::TextureCache& textures) : m_textures(textures) {
@@ -117,17 +107,7 @@ SceneDrawer::SceneDrawer(engine::Log& log, gl::TextureCache& textures) : m_textu
     m_quad.subMeshes = {{0, 6}};
 
     // A soft round dot: the sprite every particle is drawn with.
-    constexpr std::size_t n = 32;
-    std::vector<unsigned char> dot(n * n * 4);
-    for (std::size_t y = 0; y < n; ++y)
-        for (std::size_t x = 0; x < n; ++x) {
-            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            unsigned char* p = &dot[(y * n + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<unsigned char>(std::lround(std::sqrt(a) * 255));
-        }
-    m_particleTexture = gl::MakeTexture(n, n, dot.data());
+    m_particleTexture = gl::MakeSpotTexture(32, 1);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -376,8 +356,15 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
         }
     }
 
+    // Sprites and trails blend over the scene and do not hide each other.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_quad.vao);
     DrawParticles(runtime, eyeRotation * engine::kRight, eyeRotation * engine::kUp);
     DrawTrails(runtime, eye.Position());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
     DropUnseen(m_meshes);
@@ -385,7 +372,6 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
 }
 
 void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
-    bool any = false;
     for (const auto& object : runtime.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
         const auto* shot = object->GetComponent<engine::HitscanEffects>();
@@ -395,13 +381,6 @@ void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
         Vec3 side = glm::cross(b - a, eye - mid);
         if (glm::length(side) < 1e-6f) continue;
         side = glm::normalize(side) * kTrailWidth;
-        if (!any) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(m_quad.vao);
-            any = true;
-        }
         Mat4 model(1);
         model[0] = glm::vec4(b - a, 0);
         model[1] = glm::vec4(side, 0);
@@ -412,26 +391,13 @@ void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
         DrawObject(model, m_textures.White(), c, false);
         glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     }
-    if (any) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
 }
 
 void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
-    bool any = false;
     for (const auto& object : runtime.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
         const auto* system = object->GetComponent<engine::ParticleSystem>();
         if (!system || !system->IsEnabled() || !system->IsAlive()) continue;
-        if (!any) {
-            // Sprites blend over the scene and do not hide each other.
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(m_quad.vao);
-            any = true;
-        }
         // The engine keeps no particle positions, so sprites are placed on
         // fixed pseudo-random paths out of the emitter, each restarting when
         // its lifetime is over; their number follows the rate and lifetime.
@@ -447,7 +413,8 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
             const float age = std::fmod(
                 system->Time() + lifetime * static_cast<float>(k) / static_cast<float>(live), lifetime);
             const float t = age / lifetime;
-            const float a = Hash01(seed + 3u * k) * 6.2831853f, b = Hash01(seed + 3u * k + 1) * 0.8f + 0.2f;
+            const float a = gl::Hash01(seed + 3u * k) * 6.2831853f,
+                        b = gl::Hash01(seed + 3u * k + 1) * 0.8f + 0.2f;
             const Vec3 dir(std::cos(a) * (1 - b), b, std::sin(a) * (1 - b));
             const Vec3 p = origin + dir * (t * size * 3);
             const float s = size * (1 - 0.6f * t);
@@ -461,10 +428,6 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
             DrawObject(model, m_particleTexture, c, false);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         }
-    }
-    if (any) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
     }
 }
 

@@ -81,16 +81,6 @@ void Decode(std::string_view s, std::vector<uint32_t>& out) {
     }
 }
 
-// A deterministic value in [0, 1) for spot k of an effect.
-float Hash01(uint32_t k) {
-    k ^= k >> 16;
-    k *= 0x7feb352du;
-    k ^= k >> 15;
-    k *= 0x846ca68bu;
-    k ^= k >> 16;
-    return static_cast<float>(k & 0xffffff) / 16777216.0f;
-}
-
 // The point where a ray from the rectangle's centre at `angle` leaves it.
 Vec2 EdgePoint(const ScreenRect& r, float angle) {
     const Vec2 half = r.size * 0.5f, d(std::cos(angle), std::sin(angle));
@@ -143,16 +133,7 @@ UiDrawer::UiDrawer(engine::Log& log, gl::TextureCache& textures, const std::stri
     m_vertices.reserve(std::size_t{8} * 6 * 4096);
 
     // A soft round spot for particle effects: opaque in the middle, clear at the rim.
-    constexpr int n = 32;
-    std::vector<unsigned char> spot(std::size_t{n} * n * 4, 255);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-            const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.0f, 1.0f);
-            spot[(static_cast<std::size_t>(y) * n + x) * 4 + 3] =
-                static_cast<unsigned char>(std::lround(a * 255));
-        }
-    m_spot = gl::MakeTexture(n, n, spot.data());
+    m_spot = gl::MakeSpotTexture(32, 2.5f);
 
     std::ifstream in(fontFile, std::ios::binary);
     m_font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -494,9 +475,9 @@ void UiDrawer::DrawEffect(const engine::UiParticlePlayer& effect, const ScreenRe
     const uint32_t seed = effect.GetObject().Id().index * 7919u;
     for (int k = 0; k < count; ++k) {
         const auto key = seed + 4u * static_cast<uint32_t>(k);
-        const float angle = Hash01(key) * 2 * kPi, reach = 0.55f + 0.45f * Hash01(key + 1);
+        const float angle = gl::Hash01(key) * 2 * kPi, reach = 0.55f + 0.45f * gl::Hash01(key + 1);
         const Vec2 at = r.Center() + half * reach * Vec2(std::cos(angle), std::sin(angle));
-        const float size = base * (0.6f + 0.8f * Hash01(key + 2)) * (1 + 0.5f * t);
+        const float size = base * (0.6f + 0.8f * gl::Hash01(key + 2)) * (1 + 0.5f * t);
         Quad({at - Vec2(size * 0.5f), Vec2(size)}, {0, 0, 1, 1}, Scale(effect.color, 1, 1 - t), m_spot);
     }
 }
