@@ -66,7 +66,7 @@ void main() {
 constexpr Color kSky{0.47f, 0.62f, 0.80f, 1};
 constexpr Color kTerrainColour{0.36f, 0.52f, 0.27f, 1};
 constexpr Color kTrailColour{1.0f, 0.93f, 0.6f, 0.9f};
-constexpr float kTrailWidth = 0.025f;  // metres
+constexpr float kTrailWidth = 0.04f;  // metres
 constexpr int kMaxSpritesPerSystem = 48;
 
 uint64_t Key(engine::ObjectId id) {

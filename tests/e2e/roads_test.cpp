@@ -8,6 +8,7 @@
 
 #include "app/play/reporter.h"
 #include "app/play/session.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/services/advert.h"
@@ -216,6 +217,44 @@ TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {
     EXPECT_FALSE(ref);  // destroyed a second after its health ran out
     Simulate(0.5f);
     EXPECT_GE(GroupSize("ZombieGroupA"), 10);
+}
+
+TEST_F(RoadTest, AShotPassesTheTriggerVolumesToTheZombieInside) {
+    Start(1);
+    Simulate(1.0f);
+    // Ten metres short of the danger zone, which a zombie has walked into.
+    Teleport(Player(), Find("DangerZone").GetTransform().Position() + Vec3(0, -1.5f, -10));
+    Step();
+    engine::SceneObject& zombie = Find("ZombieGroupA").GetTransform().Child(0).GetObject();
+    auto& target = *zombie.GetComponent<TargetDamage>();
+    target.health = 50;
+    const Vec3 p = UnderTheCrosshair(10);
+    Teleport(zombie, p);
+    Step();
+    Teleport(zombie, p);
+    Tap("FireButton");
+    EXPECT_EQ(target.health, 25);
+}
+
+TEST_F(RoadTest, TheScenesPlayTheirMusicAndTheButtonsClick) {
+    auto playing = [&](std::string_view name) {
+        return Find(name).GetComponent<engine::AudioSource>()->IsPlaying();
+    };
+    Start(0);
+    EXPECT_TRUE(playing("Music"));
+    EXPECT_FALSE(playing("ClickSound"));
+    Tap("SettingsButton");
+    EXPECT_TRUE(playing("ClickSound"));
+    Tap("SettingsBack");
+    Tap("PlayButton");
+    ASSERT_EQ(rt->Scenes().CurrentIndex(), 1);
+    Step();
+    EXPECT_TRUE(playing("Music"));
+    // The fire button sounds its shot only.
+    Tap("FireButton");
+    EXPECT_FALSE(playing("ClickSound"));
+    Tap("BagButton");
+    EXPECT_TRUE(playing("ClickSound"));
 }
 
 TEST_F(RoadTest, TheCrouchAndSwitchButtonsShowTheirState) {
