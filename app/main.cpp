@@ -61,10 +61,12 @@ int Run(int argc, char** argv) {
     cli.add_flag("--hash", play.hashAtEnd, "headless: print the scene's state hash at the end");
 #ifdef SHOOTER_WITH_WINDOW
     app::WindowOptions window;
-    std::vector<std::string> clicks, resizes, keys;
+    std::vector<std::string> clicks, drags, resizes, keys;
     std::string size;
     cli.add_option("--screenshot", window.screenshotPath, "window: write the last frame as a PNG");
     cli.add_option("--click", clicks, "window: a scripted click X,Y@FRAME (pixels from the bottom-left)");
+    cli.add_option("--drag", drags,
+                   "window: a scripted drag X1,Y1>X2,Y2@FRAME+STEPS (pressed at FRAME, one step a frame)");
     cli.add_option("--resize", resizes, "window: a scripted resize WxH@FRAME");
     cli.add_option("--key", keys,
                    "window: a scripted key NAME@FRAME, or NAME@FROM-TO held from frame FROM to TO");
@@ -100,6 +102,14 @@ int Run(int argc, char** argv) {
         }
         window.clicks.push_back(click);
     }
+    for (const auto& d : drags) {
+        app::ScriptedDrag drag;
+        if (!app::ParseDrag(d, drag)) {
+            std::fprintf(stderr, "--drag wants X1,Y1>X2,Y2@FRAME+STEPS, not '%s'\n", d.c_str());
+            return 2;
+        }
+        window.drags.push_back(drag);
+    }
     for (const auto& r : resizes) {
         app::ScriptedResize resize;
         if (!app::ParseResize(r, resize)) {
@@ -124,7 +134,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() ||
-                            !window.resizes.empty() || !window.keys.empty();
+                            !window.drags.empty() || !window.resizes.empty() || !window.keys.empty();
     if (!headless && app::WindowAvailable()) {
         app::GameSession session(play.session);
         std::string error;
@@ -159,8 +169,9 @@ int Run(int argc, char** argv) {
         }
     }
     if (windowOnly) {
-        std::fprintf(stderr,
-                     "--screenshot, --click, --resize and --key need a window, and none can be opened\n");
+        std::fprintf(
+            stderr,
+            "--screenshot, --click, --drag, --resize and --key need a window, and none can be opened\n");
         return 2;
     }
     if (!headless && !play.quiet) std::puts("No display can be opened: running headless.");

@@ -125,8 +125,11 @@ def assets():
     def material(name, color):
         return {"class": "Material", "name": name, "fields": {"color": color}}
 
-    def texture(name, color):
-        return {"class": "Texture", "name": name, "fields": {"width": 64, "height": 64, "color": color}}
+    def texture(name, color, side=64):
+        return {"class": "Texture", "name": name, "fields": {"width": side, "height": side, "color": color}}
+
+    def sprite(name, texture_name):
+        return {"class": "Sprite", "name": name, "fields": {"texture": texture_name}}
 
     floats = lambda *names: [{"name": n, "type": "Float"} for n in names]
     bools = lambda *names: [{"name": n, "type": "Bool"} for n in names]
@@ -151,7 +154,15 @@ def assets():
         material("PlayerSkin", "#2E5FA8"), material("ZombieSkin", "#3F6B3A"), material("MasterSkin", "#8E2C2C"),
         material("Machine", "#303038"), material("BombMetal", "#E0C030"), material("Pickup", "#30C0D0"),
         material("Energy", "#F09020"), material("Blood", "#6A0A0A"), material("Flame", "#FF7A20"),
+        material("GunMetal", "#2A2D33"), material("Steel", "#B8BEC6"), material("Wood", "#7A5030"),
+        material("GrenadeGreen", "#4C7A34"),
+        # The pictures are tools/make_textures.py's (assets/textures); the colour
+        # is what a window shows of a texture without one.
         texture("RifleIcon", "#C0C0C0"), texture("GrenadeIcon", "#60A040"), texture("PistolIcon", "#A0A0F0"),
+        texture("EmptySlot", "#FFFFFF18"), texture("Disc", "#FFFFFF", 128), texture("StickBase", "#FFFFFF80", 128),
+        texture("HitMarker", "#FFFFFF"), texture("ScopeLens", "#00000000", 512),
+        sprite("DiscSprite", "Disc"), sprite("StickBaseSprite", "StickBase"), sprite("HitMarkerSprite", "HitMarker"),
+        sprite("ScopeLensSprite", "ScopeLens"),
         # The sound clips are tools/make_sounds.py's (assets/assets/sounds.json).
         player_controller, zombie_controller,
         # Levels in decibels; the settings' sound tab sets the master volume.
@@ -183,7 +194,63 @@ def zombie(id_, group, place1, place2, *, master=False, pos=(0, 0, 0), template=
                              comps=visual("Cube", "MasterSkin" if master else "ZombieSkin")),
                          obj(id_ + "Hit", "Hit", pos=(0, 1.2, 0),
                              comps=[comp("ParticleSystem", playOnCreation=False, duration=0.3, startLifetime=0.4,
-                                         startSize=0.3, looping=False)])])
+                                         startSize=0.3, looping=False, startColor="#A01010E0")])])
+
+
+# Where the player's aim starts: beside the right shoulder, clear of the body.
+AIM_PIVOT = (0.8, 1.4, 0)
+
+
+def weapons():
+    """The weapons in hand, in the order the slots and the switch button count them."""
+    def part(id_, pos, scale, material, shape="Cube"):
+        return obj(id_, pos=pos, scale=scale, comps=visual(shape, material))
+    rifle = obj("Weapon0", "Rifle", children=[
+        part("RifleBody", (0, 0, 0.1), (0.08, 0.12, 0.5), "GunMetal"),
+        part("RifleBarrel", (0, 0.02, 0.5), (0.04, 0.04, 0.35), "GunMetal"),
+        part("RifleStock", (0, -0.03, -0.25), (0.07, 0.12, 0.22), "Wood"),
+        part("RifleMagazine", (0, -0.11, 0.15), (0.05, 0.14, 0.07), "GunMetal"),
+        part("RifleSight", (0, 0.09, 0.1), (0.03, 0.05, 0.12), "GunMetal"),
+        obj("Muzzle", pos=(0, 0.02, 0.7), children=[
+            obj("MuzzleFlash", comps=[comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.03,
+                                           startLifetime=0.06, startSize=0.12, emissionRate=300,
+                                           startColor="#FFE080FF")])])])
+    pistol = obj("Weapon1", "Pistol", active=False, children=[
+        part("PistolSlide", (0, 0.03, 0.1), (0.05, 0.07, 0.22), "Steel"),
+        part("PistolGrip", (0, -0.05, 0.02), (0.045, 0.14, 0.06), "GunMetal")])
+    grenade = obj("Weapon2", "Grenade", active=False, children=[
+        part("GrenadeBody", (0, 0, 0.05), (0.11, 0.14, 0.11), "GrenadeGreen", "Sphere"),
+        part("GrenadeLever", (0.02, 0.07, 0.05), (0.02, 0.05, 0.08), "Steel")])
+    # Held blade up, so that it shows from behind.
+    knife = obj("Weapon3", "Knife", active=False, rot=(-55, 0, 0), children=[
+        part("KnifeBlade", (0, 0, 0.22), (0.02, 0.07, 0.32), "Steel"),
+        part("KnifeGuard", (0, 0, 0.06), (0.1, 0.03, 0.02), "GunMetal"),
+        part("KnifeHandle", (0, 0, 0), (0.035, 0.045, 0.12), "Wood")])
+    return [rifle, pistol, grenade, knife]
+
+
+def aim_rig():
+    """The gun camera is the aim: the touch field pitches it, the shot leaves
+    along its forward axis, and it carries the view and the gun, so that the
+    view tilts with the aim and the crosshair in its middle marks the shot."""
+    def from_pivot(x, y, z):  # a point of the player's space in the pivot's
+        return tuple(round(a - b, 4) for a, b in zip((x, y, z), AIM_PIVOT))
+    return obj("GunCamera", pos=AIM_PIVOT, comps=[comp("Camera", enabled=False, fieldOfView=40)], children=[
+        # On the aim's line, behind the shoulder: the player stands in the
+        # left of the view and the line of fire passes beside the body. It
+        # starts at the scope's "off" field of view.
+        obj("MainCamera", "Main Camera", pos=(0, 0, -3.2), tag="MainCamera",
+            comps=[comp("Camera", fieldOfView=40, farClip=300),
+                   comp("ThirdPersonCameraController", target="AimPoint", Player="Player", touch="TouchField"),
+                   comp("CameraSeethroughwall")]),
+        # What the view looks at: a point far along the aim.
+        obj("AimPoint", pos=(0, 0, 50)),
+        # The gun in the right hand, pitching with the aim.
+        obj("WeaponHolder", pos=from_pivot(0.45, 1.25, 0.45),
+            comps=[comp("Switching_Gun", slot=ref("Player", "Inventory"))], children=weapons()),
+        obj("RightArm", pos=from_pivot(0.435, 1.33, 0.17), rot=(30, 0, 0), scale=(0.07, 0.07, 0.4),
+            comps=visual("Cube", "PlayerSkin")),
+    ])
 
 
 def level():
@@ -216,24 +283,20 @@ def level():
              fixedButton="Controls"),
         comp("Inventory", inventory="InventoryPanel", slotHolder="SlotHolder", Rifle=1),
     ], children=[
-        obj("PlayerBody", pos=(0, 0.9, 0), comps=visual("Capsule", "PlayerSkin")),
+        # The body's mesh is the collider's capsule.
+        obj("PlayerBody", pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8), comps=visual("Capsule", "PlayerSkin")),
         obj("Head", pos=(0, 1.6, 0)),
-        obj("MainCamera", "Main Camera", pos=(0, 2.4, -4.5), tag="MainCamera",
-            comps=[comp("Camera", fieldOfView=60, farClip=300),
-                   comp("ThirdPersonCameraController", target="Head", Player="Player", touch="TouchField"),
-                   comp("CameraSeethroughwall")]),
-        obj("GunCamera", pos=(0.3, 1.5, 0.3), comps=[comp("Camera", enabled=False, fieldOfView=40)]),
+        aim_rig(),
         # The touch pad reads every finger, the joystick's too, and sets its
         # camera's whole rotation: it aims a look camera of its own, so that the
-        # view (turned by the look-at) and the gun camera (turned by the touch
-        # field) stay as the other controls leave them.
+        # view and the aim stay as the touch field leaves them.
         obj("PadCamera", pos=(0, 1.6, 0), comps=[comp("Camera", enabled=False, fieldOfView=60),
                                                   comp("TochPad", cam="PadCamera")]),
-        obj("WeaponHolder", pos=(0.35, 1.2, 0.4), comps=[comp("Switching_Gun", slot=ref("Player", "Inventory"))],
-            children=[obj(f"Weapon{i}", n, active=(i == 0), scale=(0.1, 0.1, 0.6), comps=visual("Cube", "Machine"))
-                      for i, n in enumerate(["Rifle", "Pistol", "Grenade", "Knife"])]),
         obj("Gun", comps=[comp("Shooting_Script", gun="GunCamera", anim=ref("Player", "Animator"),
-                               audioSource="GunSound", cam="MainCamera", healthBar="MasterBar")]),
+                               audioSource="GunSound", cam="MainCamera", healthBar="MasterBar"),
+                          comp("HitscanEffects", origin="GunCamera", muzzle="Muzzle",
+                               flash=ref("MuzzleFlash", "ParticleSystem"), impact=ref("ShotImpact", "ParticleSystem"),
+                               markTags=["Enemy", "Master_Enemy"], hitMarker="HitMarker")]),
         obj("GunSound", comps=[comp("AudioSource", clip="Shot", playOnCreation=False)]),
         obj("HurtSound", comps=[comp("AudioSource", clip="Hurt", playOnCreation=False)]),
         obj("ScopeControl", comps=[comp("ScopeCameraZoom", scopewindow="ScopeWindow", gun="WeaponHolder")]),
@@ -246,7 +309,8 @@ def level():
         zombie("ZombieB", "GroupB", "SpawnB1", "SpawnB2"),
         zombie("MasterTemplate", "MasterGroup", "SpawnM1", "SpawnM1", master=True),
         obj("BloodDecal", scale=(0.8, 0.02, 0.8), comps=visual("Cube", "Blood", "Off")),
-        obj("BombGlow", comps=[comp("ParticleSystem", looping=True, playOnCreation=True, startSize=0.4)]),
+        obj("BombGlow", comps=[comp("ParticleSystem", looping=True, playOnCreation=True, startSize=0.4,
+                                    startColor="#FFE060A0")]),
     ])
     world.append(templates)
     for g, x in (("A", -20), ("B", 20)):
@@ -268,7 +332,7 @@ def level():
               item("Grenade1", "HandGrenade", (-0.55, 0, -26), "GrenadeIcon"),
               item("Grenade2", "HandGrenade", (0.55, 0, -16), "GrenadeIcon")]
     for i, p in enumerate([(0, 0, -30), (0, 0, 8)]):
-        world.append(obj(f"Energy{i}", "Energy", pos=p, comps=[
+        world.append(obj(f"Energy{i}", "Energy", pos=p, layer=NO_QUERY_LAYER, comps=[
             comp("SphereCollider", isTrigger=True, radius=0.7, center=[0, 0.7, 0]),
             comp("IncreasePower", followPlayer=ref("ZombieA", "FollowPlayer"))],
             children=[obj(f"Energy{i}Mesh", pos=(0, 0.7, 0), scale=(0.4, 0.4, 0.4), comps=visual("Sphere", "Energy"))]))
@@ -286,11 +350,13 @@ def level():
     world.append(obj("BombSign", pos=(0, 6, 44), scale=(0.5, 0.5, 0.5), comps=visual("Sphere", "BombMetal")))
     world.append(obj("BombClone", pos=(1.5, 0.3, 41), scale=(0.4, 0.4, 0.4), comps=visual("Cube", "BombMetal")))
     world.append(obj("Explosion", pos=(0, 2, 44), active=False, comps=[
-        comp("ParticleSystem", looping=False, playOnCreation=True, duration=2, startLifetime=1.5, startSize=3),
+        comp("ParticleSystem", looping=False, playOnCreation=True, duration=2, startLifetime=1.5, startSize=3,
+             startColor="#FF8030D0"),
         comp("Light", kind="Point", color="#FF8030", intensity=3, range=20)]))
-    world.append(obj("MachineZone", pos=(0, 1.5, 38), comps=[
+    # The zones are trigger volumes on the layer queries skip: shots pass them.
+    world.append(obj("MachineZone", pos=(0, 1.5, 38), layer=NO_QUERY_LAYER, comps=[
         comp("BoxCollider", isTrigger=True, size=[14, 3, 10]), comp("BombShowTrigger", bomb="BombButton")]))
-    world.append(obj("DangerZone", pos=(0, 1.5, 30), comps=[
+    world.append(obj("DangerZone", pos=(0, 1.5, 30), layer=NO_QUERY_LAYER, comps=[
         comp("BoxCollider", isTrigger=True, size=[30, 3, 8]),
         comp("DangerWarning", slot=[ref(f"Slot{i}", "Slots") for i in range(4)])]))
     world.append(obj("Objective", comps=[
@@ -302,7 +368,12 @@ def level():
     world.append(obj("BombHint", pos=(0, 3, 0), active=False, scale=(0.3, 3, 0.3), comps=visual("Cylinder", "BombMetal")))
     world.append(obj("BombTimer", comps=[comp("TimerForActiveBomb", Bomb="BombHint")]))
     world.append(obj("BoxSpot", pos=(-20, 0.5, -40)))
-    world.append(obj("BoxBurst", pos=(-20, 0.5, -40), comps=[comp("ParticleSystem", playOnCreation=False, startSize=0.6)]))
+    world.append(obj("BoxBurst", pos=(-20, 0.5, -40), comps=[comp("ParticleSystem", playOnCreation=False, startSize=0.6,
+                                                                   startColor="#C89050C0")]))
+    # Where a shot ends: the gun's effects move it there and play it.
+    world.append(obj("ShotImpact", comps=[comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.05,
+                                               startLifetime=0.35, startSize=0.25, emissionRate=160,
+                                               startColor="#D0C8B8C0")]))
     world.append(obj("BoxSound", comps=[comp("AudioSource", clip="Burst", playOnCreation=False)]))
     world.append(obj("BoxEffect", comps=[comp("destroy_Box", particle="BoxBurst", audiosur="BoxSound",
                                               gameobj="BoxSpot")]))
@@ -319,6 +390,9 @@ def level():
         # The touch field first: everything after it draws, and takes presses, on top.
         obj("TouchField", layer=UI_LAYER, comps=[rect(((0.5, 0), (1, 1)), (0, 0), (0, 0)),
                                                   image("#FFFFFF08"), comp("FixedTouchField")]),
+        # Under the controls: the scope darkens the view, not the buttons.
+        *aim_marks(),
+        scope_window(),
         obj("Joystick", layer=UI_LAYER, comps=[hud_rect("Joystick"), image(HUD["Joystick"][6]),
                                                 comp("Joystick", handle=ref("JoystickHandle", "UiRect"))],
             children=[obj("JoystickHandle", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (110, 110)),
@@ -328,7 +402,7 @@ def level():
                                                               image("#30D040FF", False, type=1, fillMethod=0)])]),
         obj("HurtEffect", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), comp("UiParticlePlayer", duration=0.3)]),
         obj("Controls", comps=[comp("FixedButton")]),
-        hud_button("FireButton", [("Gun", "Shooting_Script", "Fire")]),
+        hud_button("FireButton", [("Gun", "Shooting_Script", "Fire"), ("Gun", "HitscanEffects", "Trace")]),
         hud_button("JumpButton", trigger=dict(onPointerDown=events(("Controls", "FixedButton", "OnDown")),
                                               onPointerUp=events(("Controls", "FixedButton", "OnUp")))),
         hud_button("CrouchButton", trigger=dict(onPointerDown=events(("Controls", "FixedButton", "OnDownCrouch")))),
@@ -336,8 +410,6 @@ def level():
         hud_button("BagButton", [("Player", "Inventory", "BagIcon")]),
         hud_button("SwitchButton", [("WeaponHolder", "Switching_Gun", "Switching")]),
         hud_button("BombButton", [("Objective", "Blast", "BombIconDetect")], active=False),
-        obj("ScopeWindow", layer=UI_LAYER, active=False,
-            comps=[rect(FULL, (0, 0), (0, 0)), image("#000000A0", raycast=False)]),
         obj("InventoryPanel", layer=UI_LAYER, active=False,
             comps=[hud_rect("InventoryPanel"), image(HUD["InventoryPanel"][6])],
             children=[obj("SlotHolder", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0))], children=[
@@ -367,6 +439,8 @@ def level():
     # The controls go before the player: their per-frame steps then run first,
     # so the turn reads this frame's drag on the touch field, not the last one.
     world.insert(world.index(player), ui)
+    dress_level_ui(ui)
+    world += sounds()
     world.append(obj("LevelMenu", comps=[comp("EnableWindow", Warning="WarningPanel"), comp("Exit")]))
     world.append(obj("StanceControl", comps=[comp("UpDown", cam="PlayerBody")]))
     world.append(obj("PauseControl", comps=[comp("EnableWindow", settingPanel="PausePanel"), comp("TimeScaleControl")]))
@@ -374,6 +448,108 @@ def level():
                                                 Up="UpButton", Scope="ScopeButton", Healthbar="HealthBarBack",
                                                 Joystick="Joystick", Inventory="InventoryPanel")]))
     return {"objects": world}
+
+
+# --- How the level's controls look, and what the aim shows -------------------------------
+
+def find(tree, id_):
+    if tree["id"] == id_:
+        return tree
+    for child in tree.get("children", ()):
+        if (found := find(child, id_)) is not None:
+            return found
+    return None
+
+
+def component(o, cls):
+    return next(c for c in o["components"] if c["class"] == cls)
+
+
+def sounds():
+    """The music of a scene and the click its buttons make."""
+    return [obj("Music", comps=[comp("AudioSource", clip="MusicLoop", loop=True, playOnCreation=True, volume=0.35)]),
+            obj("ClickSound", comps=[comp("AudioSource", clip="ButtonClick", playOnCreation=False, volume=0.7)])]
+
+
+def add_click_sound(tree, silent=()):
+    """Every button clicks before it acts, but those whose own act sounds."""
+    if tree["id"] not in silent:
+        for c in tree.get("components", ()):
+            if c["class"] == "Button":
+                c["fields"]["onClick"]["entries"].insert(
+                    0, {"target": "ClickSound", "className": "AudioSource", "operation": "Play"})
+    for child in tree.get("children", ()):
+        add_click_sound(child, silent)
+
+
+def aim_marks():
+    """The crosshair in the middle of the view (where the shot goes) and the hit marker round it."""
+    def arm(id_, pos, size):
+        # A white bar on a dark rim: it reads on the sky and on the ground.
+        return obj(id_, layer=UI_LAYER, comps=[rect(CENTRE, pos, (size[0] + 2, size[1] + 2)), image("#000000A0", False)],
+                   children=[obj(id_ + "Core", layer=UI_LAYER,
+                                 comps=[rect(CENTRE, (0, 0), size), image("#FFFFFFF0", False)])])
+    crosshair = obj("Crosshair", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (48, 48))], children=[
+        arm("CrosshairRight", (13, 0), (12, 3)), arm("CrosshairLeft", (-13, 0), (12, 3)),
+        arm("CrosshairUp", (0, 13), (3, 12)), arm("CrosshairDown", (0, -13), (3, 12))])
+    marker = obj("HitMarker", layer=UI_LAYER, active=False,
+                 comps=[rect(CENTRE, (0, 0), (44, 44)), image("#FF3030FF", False, sprite="HitMarkerSprite")])
+    return [crosshair, marker]
+
+
+def scope_window():
+    """Dark round a round lens in the middle, however wide the screen."""
+    half = 300  # the lens's half side
+    bars = [("ScopeLeft", ((0, 0), (0.5, 1)), (0, 0.5), (-half, 0)),
+            ("ScopeRight", ((0.5, 0), (1, 1)), (1, 0.5), (-half, 0)),
+            ("ScopeBottom", ((0, 0), (1, 0.5)), (0.5, 0), (0, -half)),
+            ("ScopeTop", ((0, 0.5), (1, 1)), (0.5, 1), (0, -half))]
+    return obj("ScopeWindow", layer=UI_LAYER, active=False, comps=[rect(FULL, (0, 0), (0, 0))], children=[
+        obj("ScopeLens", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (2 * half, 2 * half)),
+                                                image("#FFFFFFFF", False, sprite="ScopeLensSprite")]),
+        *[obj(id_, layer=UI_LAYER, comps=[rect(anchor, (0, 0), size, pivot), image("#000000FF", False)])
+          for id_, anchor, pivot, size in bars]])
+
+
+def dress_level_ui(ui):
+    """What the level's controls look like and what they show of the game's
+    state, kept apart from where they are."""
+    # A round stick whose handle stays inside its base.
+    stick = find(ui, "Joystick")
+    base = component(stick, "UiRect")["fields"]["sizeOffset"][0]
+    handle = find(ui, "JoystickHandle")
+    component(stick, "Image")["fields"].update(sprite="StickBaseSprite", color="#FFFFFF70")
+    component(handle, "Image")["fields"].update(sprite="DiscSprite", color="#FFFFFFB0")
+    component(stick, "Joystick")["fields"]["handleRange"] = 1 - component(handle, "UiRect")["fields"]["sizeOffset"][0] / base
+
+    # The hurt effect: blood at the screen's edges.
+    component(find(ui, "HurtEffect"), "UiParticlePlayer")["fields"].update(color="#B00000B0", count=16, particleSize=1.6)
+
+    # The crouch button lights while the crouch is on.
+    crouch = find(ui, "CrouchButton")
+    crouch["components"].append(comp("FieldIndicator", source=ref("Controls", "FixedButton"), field="Crouch",
+                                     value=1, target="CrouchOn"))
+    crouch["children"].append(obj("CrouchOn", layer=UI_LAYER, active=False,
+                                  comps=[rect(FULL, (0, 0), (0, 0)), image("#E0A030DD", False)],
+                                  children=[obj("CrouchOnLabel", layer=UI_LAYER,
+                                                comps=[rect(FULL, (0, 0), (0, 0)), label("CROUCHED", 14)])]))
+
+    # The switch button names the weapon it selected.
+    switch = find(ui, "SwitchButton")
+    switch["children"] = []
+    for i, name in enumerate(["RIFLE", "PISTOL", "GRENADE", "KNIFE"]):
+        switch["components"].append(comp("FieldIndicator", source=ref("WeaponHolder", "Switching_Gun"),
+                                         field="SelectedWeapon", value=i, target=f"SwitchShows{i}"))
+        switch["children"].append(obj(f"SwitchShows{i}", layer=UI_LAYER, active=i == 0,
+                                      comps=[rect(FULL, (0, 0), (0, 0)), label("SWITCH\n" + name, 14)]))
+
+    # Empty slots show as dim squares; the first pick-up, and the bomb button's first showing, chime.
+    for i in range(4):
+        component(find(ui, f"Slot{i}"), "RawImage")["fields"] = {"texture": "EmptySlot"}
+    for id_ in ("InventoryPanel", "BombButton"):
+        find(ui, id_)["components"].append(comp("AudioSource", clip="PickupChime", playOnCreation=True))
+    add_click_sound(ui, silent=("FireButton", "BombButton"))
+
 
 
 # --- The level's on-screen controls, which the layout window shows as they are -------------
@@ -493,7 +669,8 @@ def menu():
         comp("EnableWindow", settingPanel="SettingsPanel", Warning="WarningPopup", Canvaswin="LayoutWindow"),
         comp("Exit", Exitpopup="ExitPopup", Canvas="MenuCanvas")])
     camera = obj("MenuCamera", tag="MainCamera", pos=(0, 1, -10), comps=[comp("Camera")])
-    return {"objects": [camera, ui, controller]}
+    add_click_sound(ui)
+    return {"objects": [camera, ui, controller, *sounds()]}
 
 
 def main():

@@ -2,10 +2,13 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/ui/texture.h"
 
 namespace app::gl {
 namespace {
@@ -67,6 +70,28 @@ GLuint MakeTexture(int width, int height, const unsigned char* rgba) {
     return t;
 }
 
+GLuint MakeSpotTexture(int side, float hardness) {
+    const auto n = static_cast<std::size_t>(std::max(side, 1));
+    std::vector<unsigned char> spot(n * n * 4, 255);
+    for (std::size_t y = 0; y < n; ++y)
+        for (std::size_t x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(n) * 2 - 1,
+                        dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(n) * 2 - 1;
+            const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * hardness, 0.0f, 1.0f);
+            spot[(y * n + x) * 4 + 3] = static_cast<unsigned char>(std::lround(std::sqrt(a) * 255));
+        }
+    return MakeTexture(static_cast<int>(n), static_cast<int>(n), spot.data());
+}
+
+float Hash01(uint32_t k) {
+    k ^= k >> 16;
+    k *= 0x7feb352du;
+    k ^= k >> 15;
+    k *= 0x846ca68bu;
+    k ^= k >> 16;
+    return static_cast<float>(k & 0xffffff) / 16777216.0f;
+}
+
 TextureCache::TextureCache(std::string assetsFolder, engine::Log& log)
     : m_folder(std::move(assetsFolder)), m_log(log) {
     const unsigned char white[4] = {255, 255, 255, 255};
@@ -75,14 +100,48 @@ TextureCache::TextureCache(std::string assetsFolder, engine::Log& log)
 
 TextureCache::~TextureCache() {
     for (auto& [name, t] : m_byName)
-        if (t != m_white) glDeleteTextures(1, &t);
+        if (t) glDeleteTextures(1, &t);
+    for (auto& [rgba, t] : m_plain) glDeleteTextures(1, &t);
     glDeleteTextures(1, &m_white);
 }
 
 GLuint TextureCache::Find(const std::string& name) {
     if (name.empty()) return m_white;
+    const GLuint t = Load(name);
+    return t ? t : m_white;
+}
+
+GLuint TextureCache::Find(const engine::Asset* asset) {
+    if (!asset) return m_white;
+    const uint64_t key = (static_cast<uint64_t>(asset->Id().index) << 32) | asset->Id().generation;
+    if (auto it = m_byAsset.find(key); it != m_byAsset.end()) return it->second;
+    GLuint t = Load(asset->Name());
+    if (!t) {
+        // Materials and terrains hold their texture as a plain asset: looked at once per asset.
+        const auto* texture = dynamic_cast<const engine::Texture*>(asset);
+        const auto byte = [](float f) {
+            return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+        };
+        const engine::Color c = texture ? texture->color : engine::Color::White();
+        t = Plain(byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | byte(c.a) << 24);
+    }
+    m_byAsset.emplace(key, t);
+    return t;
+}
+
+GLuint TextureCache::Plain(uint32_t rgba) {
+    if (rgba == 0xffffffffu) return m_white;
+    if (auto it = m_plain.find(rgba); it != m_plain.end()) return it->second;
+    const unsigned char pixel[4] = {static_cast<unsigned char>(rgba), static_cast<unsigned char>(rgba >> 8),
+                                    static_cast<unsigned char>(rgba >> 16),
+                                    static_cast<unsigned char>(rgba >> 24)};
+    return m_plain.emplace(rgba, MakeTexture(1, 1, pixel)).first->second;
+}
+
+GLuint TextureCache::Load(const std::string& name) {
+    if (name.empty()) return 0;
     if (auto it = m_byName.find(name); it != m_byName.end()) return it->second;
-    GLuint t = m_white;
+    GLuint t = 0;
     namespace fs = std::filesystem;
     const bool safe = name.find("..") == std::string::npos && !fs::path(name).is_absolute();
     for (const char* ext : {".png", ".jpg", ".tga"}) {
@@ -103,8 +162,7 @@ GLuint TextureCache::Find(const std::string& name) {
         stbi_image_free(pixels);
         break;
     }
-    if (t == m_white)
-        m_log.Info("window: texture '" + name + "' has no image file; drawn in its colour only");
+    if (!t) m_log.Info("window: texture '" + name + "' has no image file; drawn in its colour only");
     m_byName.emplace(name, t);
     return t;
 }

@@ -8,6 +8,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/hitscan_effects.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -64,7 +65,8 @@ void main() {
 
 constexpr Color kSky{0.47f, 0.62f, 0.80f, 1};
 constexpr Color kTerrainColour{0.36f, 0.52f, 0.27f, 1};
-constexpr Color kParticleColour{1.0f, 0.85f, 0.55f, 0.85f};
+constexpr Color kTrailColour{1.0f, 0.93f, 0.6f, 0.9f};
+constexpr float kTrailWidth = 0.04f;  // metres
 constexpr int kMaxSpritesPerSystem = 48;
 
 uint64_t Key(engine::ObjectId id) {
@@ -79,16 +81,6 @@ uint64_t MixFloat(uint64_t h, float f) {
     uint32_t bits = 0;
     std::memcpy(&bits, &f, sizeof bits);
     return Mix(h, bits);
-}
-
-// A deterministic value in [0, 1) for sprite k of a system.
-float Hash01(uint32_t k) {
-    k ^= k >> 16;
-    k *= 0x7feb352du;
-    k ^= k >> 15;
-    k *= 0x846ca68bu;
-    k ^= k >> 16;
-    return static_cast<float>(k & 0xffffff) / 16777216.0f;
 }
 
 }  // namespace
@@ -115,17 +107,7 @@ SceneDrawer::SceneDrawer(engine::Log& log, gl::TextureCache& textures) : m_textu
     m_quad.subMeshes = {{0, 6}};
 
     // A soft round dot: the sprite every particle is drawn with.
-    constexpr std::size_t n = 32;
-    std::vector<unsigned char> dot(n * n * 4);
-    for (std::size_t y = 0; y < n; ++y)
-        for (std::size_t x = 0; x < n; ++x) {
-            const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            unsigned char* p = &dot[(y * n + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<unsigned char>(std::lround(std::sqrt(a) * 255));
-        }
-    m_particleTexture = gl::MakeTexture(n, n, dot.data());
+    m_particleTexture = gl::MakeSpotTexture(32, 1);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -333,7 +315,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
                 GLuint texture = m_textures.White();
                 if (!data->layers.empty()) {
                     const auto& layer = data->layers[0];
-                    texture = m_textures.Find(layer.texture ? layer.texture->Name() : layer.textureName);
+                    texture = layer.texture ? m_textures.Find(layer.texture.Get())
+                                            : m_textures.Find(layer.textureName);
                 }
                 // Terrains without an image are drawn grass-coloured rather than white.
                 const Color tint = texture == m_textures.White() ? kTerrainColour : Color::White();
@@ -363,8 +346,8 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
             Color colour = Color::White();
             if (material) {
                 colour = material->color;
-                texture = m_textures.Find(material->mainTexture ? material->mainTexture->Name()
-                                                                : material->mainTextureName);
+                texture = material->mainTexture ? m_textures.Find(material->mainTexture.Get())
+                                                : m_textures.Find(material->mainTextureName);
             }
             DrawObject(model, texture, colour, true);
             glDrawElements(GL_TRIANGLES, g.subMeshes[s].second, GL_UNSIGNED_INT,
@@ -373,27 +356,48 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
         }
     }
 
+    // Sprites and trails blend over the scene and do not hide each other.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(m_quad.vao);
     DrawParticles(runtime, eyeRotation * engine::kRight, eyeRotation * engine::kUp);
+    DrawTrails(runtime, eye.Position());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
     glBindVertexArray(0);
     glUseProgram(0);
     DropUnseen(m_meshes);
     DropUnseen(m_terrains);
 }
 
+void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
+    for (const auto& object : runtime.Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        const auto* shot = object->GetComponent<engine::HitscanEffects>();
+        if (!shot || !shot->IsEnabled() || !shot->TrailVisible()) continue;
+        const Vec3 a = shot->TrailStart(), b = shot->TrailEnd(), mid = (a + b) * 0.5f;
+        // A ribbon along the shot, turned about its own line to face the eye.
+        Vec3 side = glm::cross(b - a, eye - mid);
+        if (glm::length(side) < 1e-6f) continue;
+        side = glm::normalize(side) * kTrailWidth;
+        Mat4 model(1);
+        model[0] = glm::vec4(b - a, 0);
+        model[1] = glm::vec4(side, 0);
+        model[2] = glm::vec4(glm::normalize(glm::cross(b - a, side)), 0);
+        model[3] = glm::vec4(mid, 1);
+        Color c = kTrailColour;
+        c.a *= 1 - shot->TrailAge();
+        DrawObject(model, m_textures.White(), c, false);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
 void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
-    bool any = false;
     for (const auto& object : runtime.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
         const auto* system = object->GetComponent<engine::ParticleSystem>();
         if (!system || !system->IsEnabled() || !system->IsAlive()) continue;
-        if (!any) {
-            // Sprites blend over the scene and do not hide each other.
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            glBindVertexArray(m_quad.vao);
-            any = true;
-        }
         // The engine keeps no particle positions, so sprites are placed on
         // fixed pseudo-random paths out of the emitter, each restarting when
         // its lifetime is over; their number follows the rate and lifetime.
@@ -404,11 +408,13 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
         const Vec3 origin = object->GetTransform().Position();
         const float size = std::max(system->startSize, 0.01f);
         const uint32_t seed = object->Id().index * 7919u;
+        const Color colour = system->startColor;
         for (int k = 0; k < count; ++k) {
             const float age = std::fmod(
                 system->Time() + lifetime * static_cast<float>(k) / static_cast<float>(live), lifetime);
             const float t = age / lifetime;
-            const float a = Hash01(seed + 3u * k) * 6.2831853f, b = Hash01(seed + 3u * k + 1) * 0.8f + 0.2f;
+            const float a = gl::Hash01(seed + 3u * k) * 6.2831853f,
+                        b = gl::Hash01(seed + 3u * k + 1) * 0.8f + 0.2f;
             const Vec3 dir(std::cos(a) * (1 - b), b, std::sin(a) * (1 - b));
             const Vec3 p = origin + dir * (t * size * 3);
             const float s = size * (1 - 0.6f * t);
@@ -417,15 +423,11 @@ void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
             model[1] = glm::vec4(up * s, 0);
             model[2] = glm::vec4(glm::cross(right, up), 0);
             model[3] = glm::vec4(p, 1);
-            Color c = kParticleColour;
+            Color c = colour;
             c.a *= 1 - t;
             DrawObject(model, m_particleTexture, c, false);
             glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
         }
-    }
-    if (any) {
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
     }
 }
 

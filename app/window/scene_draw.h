@@ -1,8 +1,9 @@
 // SceneDrawer: draws the runtime's 3-D scene through its main camera:
 // every enabled renderer on an active object with its mesh holder's mesh
 // (one draw per sub-mesh with that slot's material colour and main
-// texture), terrains as height-field grids, and particle systems as
-// camera-facing sprites while they are alive. Lighting is one directional
+// texture), terrains as height-field grids, particle systems as
+// camera-facing sprites in their start colour while they are alive, and
+// the trails of hitscan shots. Lighting is one directional
 // light (the first enabled one, else a default sun) plus an ambient term.
 // GPU copies of meshes and terrains are made on first sight and dropped
 // when their source has not been drawn for a frame.
@@ -51,6 +52,8 @@ private:
     void Release(GpuMesh& g);
     void DrawObject(const engine::Mat4& model, GLuint texture, engine::Color color, bool lit);
     void DrawParticles(engine::Runtime& runtime, engine::Vec3 right, engine::Vec3 up);
+    // Hitscan shots' trails while they show, as thin ribbons facing the eye.
+    void DrawTrails(engine::Runtime& runtime, engine::Vec3 eye);
     void DropUnseen(std::unordered_map<uint64_t, GpuMesh>& cache);
 
     gl::TextureCache& m_textures;

@@ -17,6 +17,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_particle_player.h"
 #include "engine/ui/ui_rect.h"
 
 namespace app {
@@ -131,6 +132,9 @@ UiDrawer::UiDrawer(engine::Log& log, gl::TextureCache& textures, const std::stri
     glBindVertexArray(0);
     m_vertices.reserve(std::size_t{8} * 6 * 4096);
 
+    // A soft round spot for particle effects: opaque in the middle, clear at the rim.
+    m_spot = gl::MakeSpotTexture(32, 2.5f);
+
     std::ifstream in(fontFile, std::ios::binary);
     m_font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
@@ -144,6 +148,7 @@ UiDrawer::UiDrawer(engine::Log& log, gl::TextureCache& textures, const std::stri
 UiDrawer::~UiDrawer() {
     for (auto& [size, g] : m_glyphs)
         if (g->texture) glDeleteTextures(1, &g->texture);
+    if (m_spot) glDeleteTextures(1, &m_spot);
     if (m_vbo) glDeleteBuffers(1, &m_vbo);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
     if (m_program) glDeleteProgram(m_program);
@@ -281,7 +286,7 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
             } else if (auto* raw = dynamic_cast<engine::RawImage*>(&c)) {
                 hasGraphic = true;
                 if (!raw->IsEnabled()) continue;
-                const GLuint t = m_textures.Find(raw->texture ? raw->texture->Name() : std::string());
+                const GLuint t = m_textures.Find(raw->texture.Get());
                 const Vec4 uv = raw->textureRect;
                 Quad(r, {uv.x, uv.y, uv.x + uv.z, uv.y + uv.w}, raw->color, t);
             } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
@@ -293,6 +298,9 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
             }
         }
         DrawControls(object, r, hasGraphic, rect->Scale());
+        if (const auto* effect = object.GetComponent<engine::UiParticlePlayer>();
+            effect && effect->IsEnabled() && effect->IsPlaying())
+            DrawEffect(*effect, r);
     }
     const engine::Transform& t = object.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) DrawTree(t.Child(i).GetObject());
@@ -303,7 +311,7 @@ void UiDrawer::DrawImage(const engine::Image& image, const ScreenRect& r, Color 
     Vec4 uv{0, 0, 1, 1};
     if (const engine::Sprite* sprite = image.sprite.Get()) {
         if (const engine::Texture* tex = sprite->texture.Get()) {
-            texture = m_textures.Find(tex->Name());
+            texture = m_textures.Find(tex);
             if (tex->width > 0 && tex->height > 0 && sprite->rectSize.x > 0 && sprite->rectSize.y > 0) {
                 const Vec2 size(static_cast<float>(tex->width), static_cast<float>(tex->height));
                 const Vec2 lo = sprite->rectPosition / size,
@@ -457,6 +465,24 @@ void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect&
             if (h.ActiveInHierarchy() && !h.GetComponent<engine::Graphic>())
                 Ellipse(handle->LastRect(), {1, 1, 1, 0.6f});
         }
+    }
+}
+
+void UiDrawer::DrawEffect(const engine::UiParticlePlayer& effect, const ScreenRect& r) {
+    // Spots scattered towards the element's edges, so that a full-screen
+    // effect leaves the middle (where the player aims) clear; each grows a
+    // little and fades out over the play.
+    const float t = effect.duration > 0 ? std::clamp(effect.Time() / effect.duration, 0.0f, 1.0f) : 0.0f;
+    const float base = std::max(effect.particleSize, 0.0f) * 0.1f * std::min(r.size.x, r.size.y);
+    const Vec2 half = r.size * 0.5f;
+    const int count = std::clamp(effect.count, 0, 256);
+    const uint32_t seed = effect.GetObject().Id().index * 7919u;
+    for (int k = 0; k < count; ++k) {
+        const auto key = seed + 4u * static_cast<uint32_t>(k);
+        const float angle = gl::Hash01(key) * 2 * kPi, reach = 0.55f + 0.45f * gl::Hash01(key + 1);
+        const Vec2 at = r.Center() + half * reach * Vec2(std::cos(angle), std::sin(angle));
+        const float size = base * (0.6f + 0.8f * gl::Hash01(key + 2)) * (1 + 0.5f * t);
+        Quad({at - Vec2(size * 0.5f), Vec2(size)}, {0, 0, 1, 1}, Scale(effect.color, 1, 1 - t), m_spot);
     }
 }
 

@@ -5,9 +5,9 @@
 // plain colour, filled images only their filled part), raw images, texts
 // in the DejaVu font, and the parts of controls that have no graphic of
 // their own (a button face, a slider's track, fill and handle, a toggle's
-// check mark, a joystick's base and handle). Buttons tint their image by
-// their pressed, hovered and interactable state. The advert overlay, when
-// shown, covers everything.
+// check mark, a joystick's base and handle), and UI particle effects while
+// they play. Buttons tint their image by their pressed, hovered and
+// interactable state. The advert overlay, when shown, covers everything.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@ namespace engine {
 class Canvas;
 class Image;
 class SceneObject;
+class UiParticlePlayer;
 }  // namespace engine
 
 namespace app {
@@ -63,12 +64,14 @@ private:
                   const engine::ScreenRect& r, engine::Color colour);
     void DrawControls(const engine::SceneObject& object, const engine::ScreenRect& r, bool hasGraphic,
                       float scale);
+    void DrawEffect(const engine::UiParticlePlayer& effect, const engine::ScreenRect& r);
     void DrawAdvert(int width, int height);
     Glyphs* GlyphsFor(int pixelSize);
 
     engine::Log& m_log;
     gl::TextureCache& m_textures;
     GLuint m_program = 0, m_vao = 0, m_vbo = 0;
+    GLuint m_spot = 0;  // the soft round spot of particle effects
     GLint m_uScreen = -1, m_uTexture = -1;
     std::vector<float> m_vertices;
     GLuint m_batchTexture = 0;

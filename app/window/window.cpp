@@ -296,6 +296,19 @@ private:
     SDL_FingerID m_advertFinger = -1;
 };
 
+// A finger on the window's touch screen, at a point in window pixels.
+void PushFingerEvent(Uint32 type, engine::Vec2 windowPoint, int width, int height) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 1;
+    e.tfinger.x = windowPoint.x / static_cast<float>(std::max(width, 1));
+    e.tfinger.y = windowPoint.y / static_cast<float>(std::max(height, 1));
+    e.tfinger.pressure = 1;
+    SDL_PushEvent(&e);
+}
+
 void PushClickEvent(SDL_Window* window, Uint32 type, engine::Vec2 windowPoint) {
     SDL_Event e;
     SDL_zero(e);
@@ -366,6 +379,17 @@ bool ParseClick(const std::string& text, ScriptedClick& out) {
     return true;
 }
 
+bool ParseDrag(const std::string& text, ScriptedDrag& out) {
+    ScriptedDrag d;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%f,%f>%f,%f@%d+%d%c", &d.fromX, &d.fromY, &d.toX, &d.toY, &d.frame,
+                    &d.steps, &tail) != 6 ||
+        d.frame < 1 || d.steps < 1)
+        return false;
+    out = d;
+    return true;
+}
+
 bool ParseResize(const std::string& text, ScriptedResize& out) {
     int w = 0, h = 0, frame = 0;
     char tail = 0;
@@ -427,6 +451,18 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
                 } else if (c.frame + 1 == frame) {
                     PushClickEvent(display.window, SDL_MOUSEBUTTONUP, w);
                 }
+            }
+            for (const ScriptedDrag& d : options.drags) {
+                const int step = frame - d.frame;
+                if (step < 0 || step > d.steps + 1) continue;
+                const float k = static_cast<float>(std::min(step, d.steps)) / static_cast<float>(d.steps);
+                const engine::Vec2 w =
+                    feed.ToWindow({d.fromX + (d.toX - d.fromX) * k, d.fromY + (d.toY - d.fromY) * k});
+                // A drag is a finger's, as on a phone: the mouse's left button would fire.
+                const Uint32 type = step == 0             ? SDL_FINGERDOWN
+                                    : step == d.steps + 1 ? SDL_FINGERUP
+                                                          : SDL_FINGERMOTION;
+                PushFingerEvent(type, w, feed.Width(), feed.Height());
             }
             for (const ScriptedResize& r : options.resizes)
                 if (r.frame == frame) {

@@ -26,6 +26,14 @@ struct ScriptedClick {
     int frame = 1;
 };
 
+// A primary-button drag fed the same way: pressed at `from` before frame
+// `frame`, moved in `steps` equal steps (one before each following frame)
+// to `to`, released before the frame after the last step.
+struct ScriptedDrag {
+    float fromX = 0, fromY = 0, toX = 0, toY = 0;
+    int frame = 1, steps = 1;
+};
+
 // A window resize asked of SDL before frame `frame` is stepped, as a user's
 // drag of the window's border would; the size change arrives as an event.
 struct ScriptedResize {
@@ -49,6 +57,7 @@ struct WindowOptions {
     // When set, the last frame's image is written here as a PNG.
     std::string screenshotPath;
     std::vector<ScriptedClick> clicks;
+    std::vector<ScriptedDrag> drags;
     std::vector<ScriptedResize> resizes;
     std::vector<ScriptedKey> keys;
     // The keyboard and the mouse play through the on-screen controls
@@ -71,6 +80,9 @@ struct WindowOptions {
 
 // Parses "X,Y@FRAME"; false when the text is not of that form.
 bool ParseClick(const std::string& text, ScriptedClick& out);
+
+// Parses "X1,Y1>X2,Y2@FRAME+STEPS"; false when the text is not of that form.
+bool ParseDrag(const std::string& text, ScriptedDrag& out);
 
 // Parses "WxH@FRAME"; false when the text is not of that form.
 bool ParseResize(const std::string& text, ScriptedResize& out);

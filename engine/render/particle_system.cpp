@@ -14,6 +14,7 @@ void ParticleSystem::Describe(ClassBuilder<ParticleSystem>& c) {
         .Field("startLifetime", &ParticleSystem::startLifetime)
         .Field("startSize", &ParticleSystem::startSize)
         .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("startColor", &ParticleSystem::startColor)
         .Operation("Play", &ParticleSystem::Play)
         .Operation("Clear", &ParticleSystem::Clear);
 }

@@ -1,10 +1,12 @@
 // ParticleSystem: an emitter whose state tests and the window can read. A
 // play lasts `duration` seconds of game time (for ever while looping) and
 // emits `emissionRate` particles a second; each particle lives
-// `startLifetime` seconds. It advances itself late in each frame.
+// `startLifetime` seconds and starts `startSize` across in `startColor`. It
+// advances itself late in each frame.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/math/types.h"
 
 namespace engine {
 
@@ -16,6 +18,7 @@ public:
     float startLifetime = 5;  // constant lifetime of each particle, seconds
     float startSize = 1;
     float emissionRate = 10;  // particles per second while playing
+    Color startColor = Color::White();
 
     // Starts a play from time 0 (a stopped or finished system starts again).
     void Play();

@@ -39,7 +39,9 @@ void UiParticlePlayer::Describe(ClassBuilder<UiParticlePlayer>& c) {
     c.Field("duration", &UiParticlePlayer::duration)
         .Field("loop", &UiParticlePlayer::loop)
         .Field("playOnEnable", &UiParticlePlayer::playOnEnable)
-        .Field("particleSize", &UiParticlePlayer::particleSize);
+        .Field("particleSize", &UiParticlePlayer::particleSize)
+        .Field("count", &UiParticlePlayer::count)
+        .Field("color", &UiParticlePlayer::color);
     c.Operation("Play", &UiParticlePlayer::Play).Operation("Stop", &UiParticlePlayer::Stop);
 }
 

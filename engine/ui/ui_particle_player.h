@@ -1,10 +1,13 @@
 // UiParticlePlayer: a particle effect shown on a UI element. The engine
 // keeps only its state (a window draws from it): playing or not, time since
-// it started, and its settings. Without looping it stops by itself after
-// `duration` seconds of game time.
+// it started, and its settings: `count` spots `particleSize` times a tenth
+// of the element's shorter side across, in `color`, fading out over the
+// play. Without looping it stops by itself after `duration` seconds of game
+// time.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/math/types.h"
 
 namespace engine {
 
@@ -14,6 +17,8 @@ public:
     bool loop = false;
     bool playOnEnable = false;
     float particleSize = 1;
+    int count = 12;
+    Color color = Color::White();
 
     // Starts (again) from the beginning.
     void Play();

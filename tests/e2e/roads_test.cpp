@@ -8,7 +8,9 @@
 
 #include "app/play/reporter.h"
 #include "app/play/session.h"
+#include "engine/audio/audio_source.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/services/advert.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -54,6 +56,17 @@ protected:
     }
     engine::SceneObject& Player() { return *rt->FindObjectWithTag("Player"); }
     void Teleport(engine::SceneObject& o, Vec3 p) { o.GetTransform().SetPosition(p); }
+    // The view's centre line, where the crosshair is.
+    engine::ViewRay Crosshair() {
+        return engine::Camera::Main(*rt)->RayThroughScreen({400, 300}, {800, 600});
+    }
+    // Where a zombie stands so that its middle is `metres` along the crosshair's line from the gun.
+    Vec3 UnderTheCrosshair(float metres) {
+        const engine::ViewRay line = Crosshair();
+        const Vec3 gun = rt->FindComponent<Shooting_Script>()->gun->GetTransform().Position();
+        const Vec3 along = gun + line.direction * (glm::dot(gun - line.origin, line.direction) + metres);
+        return along - Vec3(0, 0.9f, 0);  // a zombie's body is centred 0.9 above its feet
+    }
     int GroupSize(std::string_view group) {
         return static_cast<int>(Find(group).GetTransform().ChildCount());
     }
@@ -129,13 +142,58 @@ TEST_F(RoadTest, TheTouchPadAimsACameraOfItsOwnBesideTheViewAndTheAim) {
     EXPECT_NEAR(std::remainder(e.x, 360.0f), 0, 1e-3f);
     EXPECT_NEAR(std::remainder(e.z, 360.0f), 0, 1e-3f);
 
-    // The view still looks at the player's head, and the gun still points
-    // where the player faces.
-    const Vec3 toHead = glm::normalize(Find("Head").GetTransform().Position() - view.Position());
-    EXPECT_GT(glm::dot(view.Forward(), toHead), 0.9999f);
+    // The view still looks along the aim, and the aim still points where
+    // the player faces.
     const Vec3 facing = Player().GetTransform().Forward();
     EXPECT_GT(glm::dot(gun.Forward(), facing), 0.9999f);
+    EXPECT_GT(glm::dot(view.Forward(), gun.Forward()), 0.9999f);
     input->TouchUp(1);
+}
+
+TEST_F(RoadTest, AVerticalDragTiltsTheViewAndTheShotGoesWhereTheCrosshairPoints) {
+    Start(1);
+    const engine::Transform& view = Find("Main Camera").GetTransform();
+    const engine::Transform& gun = rt->FindComponent<Shooting_Script>()->gun->GetTransform();
+    auto pitchUp = [](Vec3 forward) { return glm::degrees(std::asin(forward.y)); };
+    ASSERT_NEAR(pitchUp(view.Forward()), 0, 1e-3f);
+
+    // Five frames of a 5-pixel drag down, each frame's pitch held to 1.8
+    // degrees: the view tilts 9 degrees up, and the aim with it.
+    const Vec2 at = CentreOf("TouchField");
+    input->TouchDown(0, at);
+    Step();
+    for (int i = 1; i <= 5; ++i) {
+        input->TouchMove(0, at - Vec2(0, 5.0f * static_cast<float>(i)));
+        Step();
+    }
+    input->TouchUp(0);
+    Step();
+    EXPECT_NEAR(pitchUp(view.Forward()), 9, 0.01f);
+    EXPECT_GT(glm::dot(view.Forward(), gun.Forward()), 0.99999f);
+    // The shot starts on the crosshair's line: what the crosshair covers is what it hits.
+    const engine::ViewRay line = Crosshair();
+    const Vec3 off = gun.Position() - line.origin;
+    EXPECT_LT(glm::length(off - line.direction * glm::dot(off, line.direction)), 1e-3f);
+
+    // A shot into the sky shows no hit; a zombie up the tilted line, twelve
+    // metres out, where the untilted shot would pass under it, is hit.
+    const engine::SceneObject& marker = Find("HitMarker");
+    Tap("FireButton");
+    EXPECT_FALSE(marker.ActiveSelf());
+    Simulate(1.0f);  // the groups fill up
+    engine::SceneObject& zombie = Find("ZombieGroupA").GetTransform().Child(0).GetObject();
+    auto& target = *zombie.GetComponent<TargetDamage>();
+    target.health = 50;
+    const Vec3 p = UnderTheCrosshair(12);
+    ASSERT_GT(p.y, 1.5f) << "the zombie hangs above the untilted line of fire";
+    Teleport(zombie, p);
+    Step();
+    Teleport(zombie, p);
+    Tap("FireButton");
+    EXPECT_EQ(target.health, 25);
+    EXPECT_TRUE(marker.ActiveSelf()) << "the hit shows";
+    Simulate(0.3f);
+    EXPECT_FALSE(marker.ActiveSelf()) << "for a moment";
 }
 
 TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {
@@ -143,10 +201,10 @@ TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {
     Simulate(1.0f);  // the groups fill up
     const int before = GroupSize("ZombieGroupA");
     ASSERT_GE(before, 10);
-    // One of the group's zombies, ten metres in front of the gun.
+    // One of the group's zombies, ten metres ahead under the crosshair.
     engine::SceneObject& zombie = Find("ZombieGroupA").GetTransform().Child(0).GetObject();
     engine::Ref<engine::SceneObject> ref(zombie);
-    Vec3 p = Player().GetTransform().Position() + Vec3(0, 0, 10);
+    Vec3 p = UnderTheCrosshair(10);
     Teleport(zombie, p);
     zombie.GetComponent<TargetDamage>()->health = 50;
     Step();
@@ -159,6 +217,64 @@ TEST_F(RoadTest, TheFireButtonKillsAZombieAndItsGroupRefills) {
     EXPECT_FALSE(ref);  // destroyed a second after its health ran out
     Simulate(0.5f);
     EXPECT_GE(GroupSize("ZombieGroupA"), 10);
+}
+
+TEST_F(RoadTest, AShotPassesTheTriggerVolumesToTheZombieInside) {
+    Start(1);
+    Simulate(1.0f);
+    // Ten metres short of the danger zone, which a zombie has walked into.
+    Teleport(Player(), Find("DangerZone").GetTransform().Position() + Vec3(0, -1.5f, -10));
+    Step();
+    engine::SceneObject& zombie = Find("ZombieGroupA").GetTransform().Child(0).GetObject();
+    auto& target = *zombie.GetComponent<TargetDamage>();
+    target.health = 50;
+    const Vec3 p = UnderTheCrosshair(10);
+    Teleport(zombie, p);
+    Step();
+    Teleport(zombie, p);
+    Tap("FireButton");
+    EXPECT_EQ(target.health, 25);
+}
+
+TEST_F(RoadTest, TheScenesPlayTheirMusicAndTheButtonsClick) {
+    auto playing = [&](std::string_view name) {
+        return Find(name).GetComponent<engine::AudioSource>()->IsPlaying();
+    };
+    Start(0);
+    EXPECT_TRUE(playing("Music"));
+    EXPECT_FALSE(playing("ClickSound"));
+    Tap("SettingsButton");
+    EXPECT_TRUE(playing("ClickSound"));
+    Tap("SettingsBack");
+    Tap("PlayButton");
+    ASSERT_EQ(rt->Scenes().CurrentIndex(), 1);
+    Step();
+    EXPECT_TRUE(playing("Music"));
+    // The fire button sounds its shot only.
+    Tap("FireButton");
+    EXPECT_FALSE(playing("ClickSound"));
+    Tap("BagButton");
+    EXPECT_TRUE(playing("ClickSound"));
+}
+
+TEST_F(RoadTest, TheCrouchAndSwitchButtonsShowTheirState) {
+    Start(1);
+    auto shown = [&](std::string_view name) { return Find(name).ActiveSelf(); };
+    EXPECT_FALSE(shown("CrouchOn"));
+    EXPECT_TRUE(shown("SwitchShows0"));
+    Tap("CrouchButton");
+    EXPECT_TRUE(shown("CrouchOn"));
+    Tap("CrouchButton");
+    EXPECT_FALSE(shown("CrouchOn"));
+
+    // With the level's switching mode the button goes from the rifle to the knife and back.
+    Tap("SwitchButton");
+    EXPECT_TRUE(Find("Knife").ActiveSelf());
+    EXPECT_TRUE(shown("SwitchShows3"));
+    EXPECT_FALSE(shown("SwitchShows0"));
+    Tap("SwitchButton");
+    EXPECT_TRUE(shown("SwitchShows0"));
+    EXPECT_FALSE(shown("SwitchShows3"));
 }
 
 TEST_F(RoadTest, AZombieLeftInContactDrainsTheBarToGameOverWithAnAdvert) {

@@ -278,8 +278,10 @@ TEST_F(GameScreen, TheLayoutWindowShowsTheLevelsControlsWhereAndAsTheLevelHasThe
             EXPECT_NEAR(level.size.x, rects[i].size.x, 0.01f) << pairs[i].control;
             EXPECT_NEAR(level.size.y, rects[i].size.y, 0.01f) << pairs[i].control;
             EXPECT_FALSE(labels[i].empty()) << pairs[i].copy << " has no label";
-            // Controls that carry a label in the level carry the same one in the window.
-            const std::string own = LabelOf(Find(pairs[i].control));
+            // Controls that carry a label in the level carry the same one in the window
+            // (its first line: a second one shows the control's state, as SWITCH its weapon).
+            std::string own = LabelOf(Find(pairs[i].control));
+            own = own.substr(0, own.find('\n'));
             if (!own.empty()) {
                 EXPECT_EQ(labels[i], own) << pairs[i].copy;
             }
