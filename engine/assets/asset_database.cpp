@@ -55,6 +55,51 @@ std::vector<fs::path> JsonFilesIn(const fs::path& dir) {
     return files;
 }
 
+// Names of the templates that a template's data refers to ("template:Name").
+std::vector<std::string> TemplatesReferredTo(const Data& data) {
+    std::vector<std::string> names;
+    std::vector<const Data*> stack{&data};
+    while (!stack.empty()) {
+        const Data* d = stack.back();
+        stack.pop_back();
+        if (d->IsString() && d->String().starts_with("template:"))
+            names.push_back(d->String().substr(9));
+        else if (d->IsArray())
+            for (const Data& item : d->Items()) stack.push_back(&item);
+        else if (d->IsObject())
+            for (const auto& member : d->Members()) stack.push_back(&member.second);
+    }
+    return names;
+}
+
+// The order to build templates in: each after the templates it refers to, so
+// that its references reach their built trees (and components in them)
+// rather than a stand-in. Templates in a cycle are built in file order.
+template <class Pending>
+std::vector<Pending*> BuildOrder(std::vector<Pending>& pending) {
+    std::map<std::string, size_t, std::less<>> indexOf;
+    for (size_t i = 0; i < pending.size(); ++i) indexOf[pending[i].asset->Name()] = i;
+    std::vector<std::vector<size_t>> needs(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i)
+        for (const std::string& name : TemplatesReferredTo(pending[i].data))
+            if (auto it = indexOf.find(name); it != indexOf.end() && it->second != i)
+                needs[i].push_back(it->second);
+    std::vector<Pending*> order;
+    std::vector<bool> placed(pending.size(), false);
+    while (order.size() < pending.size()) {
+        size_t next = pending.size();
+        for (size_t i = 0; i < pending.size() && next == pending.size(); ++i)
+            if (!placed[i] &&
+                std::all_of(needs[i].begin(), needs[i].end(), [&](size_t n) { return placed[n]; }))
+                next = i;
+        if (next == pending.size())  // a cycle: the first left, in file order
+            next = static_cast<size_t>(std::find(placed.begin(), placed.end(), false) - placed.begin());
+        placed[next] = true;
+        order.push_back(&pending[next]);
+    }
+    return order;
+}
+
 // Ids for writing: an object's name where it is unique, else name and a number.
 class DumpWriter : public DataWriter {
 public:
@@ -241,7 +286,8 @@ std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
         t.tree.Add(name->String());  // stand-in root so references resolve while building
         pending.push_back({&t, std::move(d), file.string()});
     }
-    for (Pending& p : pending) {
+    for (Pending* next : BuildOrder(pending)) {
+        Pending& p = *next;
         SceneBuilder builder(p.file, runtime.Assets());
         Data list = Data::MakeArray();
         list.Push(*p.data.Find("object"));
