@@ -5,6 +5,7 @@
 
 #include "engine/assets/json.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 namespace {
@@ -51,6 +52,11 @@ Resources::Resources(std::string assetsFolder, Log* log, const AssetStore* asset
     : m_folder(std::move(assetsFolder)), m_log(log), m_assets(assets) {}
 
 Resources::~Resources() = default;
+
+Resources* CurrentResources() {
+    Runtime* runtime = Runtime::Current();
+    return runtime ? runtime->FindService<Resources>() : nullptr;
+}
 
 Failure Resources::Refuse(std::string message) const {
     if (m_log) m_log->Error(message);

@@ -131,6 +131,25 @@ private:
     std::map<std::string, LoadedResource, std::less<>> m_loaded;
 };
 
+// The resources service of the runtime that is stepping (Runtime::Current());
+// null when there is none.
+Resources* CurrentResources();
+
+// The resource class instance `name` from the current runtime's resources,
+// kept in `slot` so that later calls find it without a lookup; null when no
+// runtime with resources runs or the resource cannot be read (logged once).
+// The slot turns empty with the runtime, and the next call reads it again.
+template <class T>
+T* SharedResource(Ref<T>& slot, std::string_view name) {
+    if (T* kept = slot.Get()) return kept;
+    Resources* resources = CurrentResources();
+    if (!resources) return nullptr;
+    Result<T*> read = resources->Load<T>(name);
+    if (!read) return nullptr;
+    slot = read.Value();
+    return read.Value();
+}
+
 }  // namespace engine
 
 #define ENGINE_REGISTER_RESOURCE(T, name)                                                     \

@@ -42,7 +42,9 @@ struct ColliderState {
     std::vector<btVector3> points;
     std::vector<int> indices;
     std::vector<float> heights;
+    // Per Bullet part of a concave mesh: its first triangle in the whole list, and its sub-mesh.
     std::vector<int> subMeshFirstTriangle;
+    std::vector<int> subMeshOfPart;
     btTransform shapeOffset = btTransform::getIdentity();  // extra offset a shape needs (height fields)
 
     std::unique_ptr<btCollisionObject> object;  // when standalone (static, trigger or controller)

@@ -148,17 +148,19 @@ void CapsuleCollider::Describe(ClassBuilder<CapsuleCollider>& c) {
 }
 
 btCollisionShape* MeshCollider::BuildShape(Vec3 scale, ColliderState& st, Log& log) {
-    const CollisionMesh* m = mesh.Get();
+    const Mesh* m = mesh.Get();
     if (!m || m->TriangleCount() == 0 || m->vertices.empty()) {
         log.Error(Where(*this) + ": the mesh has no triangles; the collider is left out");
         return nullptr;
     }
-    for (uint32_t i : m->indices)
-        if (i >= m->vertices.size()) {
-            log.Error(Where(*this) + ": mesh '" + m->Name() +
-                      "' has an index past its vertices; the collider is left out");
-            return nullptr;
-        }
+    for (const auto& part : m->subMeshes)
+        for (int i : part)
+            if (i < 0 || static_cast<size_t>(i) >= m->vertices.size() || part.size() % 3 != 0) {
+                log.Error(
+                    Where(*this) + ": mesh '" + m->Name() +
+                    "' has an index outside its vertices or a partial triangle; the collider is left out");
+                return nullptr;
+            }
     if (convex) {
         auto* hull = new btConvexHullShape();
         for (const Vec3& v : m->vertices) hull->addPoint(ToBt(v * scale), false);
@@ -167,30 +169,30 @@ btCollisionShape* MeshCollider::BuildShape(Vec3 scale, ColliderState& st, Log& l
     }
     st.points.clear();
     for (const Vec3& v : m->vertices) st.points.push_back(ToBt(v * scale));
-    st.indices.assign(m->indices.begin(), m->indices.end());
-    std::vector<CollisionMesh::SubMesh> parts = m->subMeshes;
-    if (parts.empty()) parts.push_back({0, static_cast<uint32_t>(m->indices.size() / 3 * 3)});
+    st.indices = m->Triangles();
     st.meshInterface = std::make_unique<btTriangleIndexVertexArray>();
     st.subMeshFirstTriangle.clear();
-    for (const auto& part : parts) {
-        if (part.firstIndex % 3 || part.indexCount % 3 ||
-            part.firstIndex + part.indexCount > m->indices.size() || part.indexCount == 0) {
-            log.Error(Where(*this) + ": mesh '" + m->Name() +
-                      "' has a sub-mesh outside its triangles; the collider is left out");
-            st.meshInterface.reset();
-            return nullptr;
+    st.subMeshOfPart.clear();
+    // One Bullet part per sub-mesh that has triangles; a hit's triangle index
+    // counts over the whole list, empty sub-meshes included.
+    size_t first = 0;
+    for (size_t sub = 0; sub < m->subMeshes.size(); ++sub) {
+        const std::vector<int>& part = m->subMeshes[sub];
+        if (!part.empty()) {
+            btIndexedMesh im;
+            im.m_numTriangles = static_cast<int>(part.size() / 3);
+            im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(st.indices.data() + first);
+            im.m_triangleIndexStride = 3 * sizeof(int);
+            im.m_numVertices = static_cast<int>(st.points.size());
+            im.m_vertexBase = reinterpret_cast<const unsigned char*>(st.points.data());
+            im.m_vertexStride = sizeof(btVector3);
+            im.m_indexType = PHY_INTEGER;
+            im.m_vertexType = PHY_FLOAT;
+            st.meshInterface->addIndexedMesh(im, PHY_INTEGER);
+            st.subMeshFirstTriangle.push_back(static_cast<int>(first / 3));
+            st.subMeshOfPart.push_back(static_cast<int>(sub));
         }
-        btIndexedMesh im;
-        im.m_numTriangles = static_cast<int>(part.indexCount / 3);
-        im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(st.indices.data() + part.firstIndex);
-        im.m_triangleIndexStride = 3 * sizeof(int);
-        im.m_numVertices = static_cast<int>(st.points.size());
-        im.m_vertexBase = reinterpret_cast<const unsigned char*>(st.points.data());
-        im.m_vertexStride = sizeof(btVector3);
-        im.m_indexType = PHY_INTEGER;
-        im.m_vertexType = PHY_FLOAT;
-        st.meshInterface->addIndexedMesh(im, PHY_INTEGER);
-        st.subMeshFirstTriangle.push_back(static_cast<int>(part.firstIndex / 3));
+        first += part.size();
     }
     return new btBvhTriangleMeshShape(st.meshInterface.get(), true);
 }

@@ -12,8 +12,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/physics/collision_mesh.h"
 #include "engine/physics/physics_types.h"
+#include "engine/render/mesh.h"
 
 class btCollisionShape;
 
@@ -87,11 +87,14 @@ public:
     static void Describe(ClassBuilder<CapsuleCollider>& c);
 };
 
-// Triangle mesh. Concave meshes are static only (on a moving body they are
-// used as their convex hull, with a warning); convex ones use the hull of the vertices.
+// Triangle mesh, from a mesh asset (the one its renderer draws, or one of
+// its own) with its sub-meshes: a hit reports the triangle's index into the
+// mesh's whole index list and the sub-mesh it is in. Concave meshes are
+// static only (on a moving body they are used as their convex hull, with a
+// warning); convex ones use the hull of the vertices.
 class MeshCollider : public Collider {
 public:
-    Ref<CollisionMesh> mesh;
+    Ref<Mesh> mesh;
     bool convex = false;
     btCollisionShape* BuildShape(Vec3 scale, physics_detail::ColliderState& state, Log& log) override;
     bool StaticOnly() const override { return !convex; }

@@ -45,7 +45,7 @@ inline ShapeHit ResolveHit(const btCollisionObject* o, const btCollisionWorld::L
         const ColliderState& st = *h.collider->State();
         if (!st.subMeshFirstTriangle.empty() && info->m_shapePart >= 0 &&
             info->m_shapePart < static_cast<int>(st.subMeshFirstTriangle.size())) {
-            h.subMesh = info->m_shapePart;
+            h.subMesh = st.subMeshOfPart[static_cast<size_t>(info->m_shapePart)];
             h.triangle = st.subMeshFirstTriangle[info->m_shapePart] + info->m_triangleIndex;
         }
     }

@@ -24,6 +24,9 @@ void TerrainData::Describe(RecordBuilder<TerrainData>& r) {
             FieldRule::Items(size_t{kMaxTerrainMapSize} * size_t{kMaxTerrainMapSize}));
     r.Field("weightWidth", &TerrainData::m_weightWidth, FieldRule::Between(0, kMaxTerrainMapSize));
     r.Field("weightHeight", &TerrainData::m_weightHeight, FieldRule::Between(0, kMaxTerrainMapSize));
+    FieldRule weight = FieldRule::Between(0, 1);
+    weight.maxItems = kMaxTerrainWeights;
+    r.Field("weights", &TerrainData::m_givenWeights, weight);
 }
 ENGINE_REGISTER_ASSET(TerrainData);
 
@@ -58,8 +61,16 @@ std::string TerrainData::Loaded() {
                std::to_string(m_weightHeight) + " cells x " + std::to_string(layers.size()) +
                " layers = " + std::to_string(weights) + " weights, more than " +
                std::to_string(kMaxTerrainWeights);
-    if (m_weightWidth > 0 || m_weightHeight > 0 || !layers.empty())
+    std::vector<float> givenWeights = std::move(m_givenWeights);
+    m_givenWeights.clear();
+    if (m_weightWidth > 0 || m_weightHeight > 0 || !layers.empty() || !givenWeights.empty())
         SetWeightMapSize(m_weightWidth, m_weightHeight);
+    if (!givenWeights.empty()) {
+        if (givenWeights.size() != m_weights.size())
+            return "field 'weights': expected weightWidth x weightHeight x layers = " +
+                   std::to_string(m_weights.size()) + " values, found " + std::to_string(givenWeights.size());
+        m_weights = std::move(givenWeights);
+    }
     return {};
 }
 

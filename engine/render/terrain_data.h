@@ -4,8 +4,10 @@
 // cells, one weight per texture layer. Cells are indexed (x, z) from the
 // terrain's corner at its position; out-of-range indices are clamped to the
 // nearest cell. Scene data gives the height resolution with optional
-// heights (row by row along x, rows ascending in z) and the weight-map size;
-// loading sizes both maps for the layers given.
+// heights (row by row along x, rows ascending in z), the weight-map size and
+// optional weights (cells in the same order, each cell's weights layer by
+// layer, each in [0, 1]); loading sizes both maps for the layers given, and
+// without weights every cell weighs 1 on layer 0.
 #pragma once
 
 #include <string>
@@ -64,6 +66,7 @@ private:
     int m_weightWidth = 0, m_weightHeight = 0;
     size_t m_weightLayers = 0;  // layer count the weight map was sized for
     std::vector<float> m_weights;
+    std::vector<float> m_givenWeights;  // as scene data gives them, until Loaded()
 };
 
 }  // namespace engine

@@ -62,14 +62,7 @@ void GameSettings::Describe(engine::RecordBuilder<GameSettings>& r) {
 ENGINE_REGISTER_RESOURCE(GameSettings, "GameSettings");
 
 GameSettings* GameSettings::Instance() {
-    if (GameSettings* loaded = s_instance.Get()) return loaded;
-    engine::Runtime* runtime = engine::Runtime::Current();
-    auto* resources = runtime ? runtime->FindService<engine::Resources>() : nullptr;
-    if (!resources) return nullptr;
-    engine::Result<GameSettings*> read = resources->Load<GameSettings>("GameSettings");
-    if (!read) return nullptr;
-    s_instance = read.Value();
-    return read.Value();
+    return engine::SharedResource(s_instance, "GameSettings");
 }
 
 const GameSettings& GameSettings::Current() {

@@ -123,18 +123,18 @@ TEST_F(QueryTest, RayCastAllIsSortedAndTriggersFollowTheChoice) {
 }
 
 TEST_F(QueryTest, ConcaveMeshReportsTriangleIndexAcrossSubMeshes) {
-    auto& mesh = runtime.Assets().Add<CollisionMesh>("quads");
-    // Two quads facing -z: the first at z 2 (x in [-1, 0]), the second at z 2 (x in [0, 1]).
+    auto& mesh = runtime.Assets().Add<Mesh>("quads");
+    // Two quads facing -z: the first at z 2 (x in [-1, 0]), the second at z 2 (x in [0, 1]),
+    // with an empty sub-mesh between them that must not shift the second one's numbers.
     mesh.vertices = {{-1, -1, 2}, {0, -1, 2}, {0, 1, 2}, {-1, 1, 2},
                      {0, -1, 2},  {1, -1, 2}, {1, 1, 2}, {0, 1, 2}};
-    mesh.indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
-    mesh.subMeshes = {{0, 6}, {6, 6}};
+    mesh.subMeshes = {{0, 1, 2, 0, 2, 3}, {}, {4, 5, 6, 4, 6, 7}};
     SceneObject& o = Create("Mesh");
     o.AddComponent<MeshCollider>().mesh = &mesh;
 
     RayHit hit;
     ASSERT_TRUE(physics.RayCast({0.75f, -0.5f, 0}, kForward, hit));
-    EXPECT_EQ(hit.subMesh, 1);
+    EXPECT_EQ(hit.subMesh, 2);
     EXPECT_EQ(hit.triangleIndex, 2);
     ASSERT_TRUE(physics.RayCast({-0.75f, 0.5f, 0}, kForward, hit));
     EXPECT_EQ(hit.subMesh, 0);
@@ -190,7 +190,7 @@ TEST_F(QueryTest, BadInputLogsAndFindsNothing) {
 }
 
 TEST_F(QueryTest, BadShapesLogAndStayOutOfTheWorld) {
-    auto& empty = runtime.Assets().Add<CollisionMesh>("empty");
+    auto& empty = runtime.Assets().Add<Mesh>("empty");
     SceneObject& m = Create("NoTriangles");
     m.AddComponent<MeshCollider>().mesh = &empty;
     SceneObject& missing = Create("NoMesh");
