@@ -8,7 +8,10 @@
 // A class describes itself with a static member
 //     static void Describe(engine::ClassBuilder<MyClass>& c);
 // and is made known to scene data by ENGINE_REGISTER_CLASS(MyClass) in its
-// source file. A class without Describe has no fields.
+// source file. A class without a Describe of its own takes over the
+// description of the base whose Describe it inherits (its fields,
+// operations and routines, not its named events); a class with no described
+// base has no fields.
 #pragma once
 
 #include <any>
@@ -18,7 +21,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/field_traits.h"
@@ -128,6 +133,30 @@ private:
     M Owner::*m_member;
 };
 
+// A base class's field seen from a derived owner. Field accesses take a
+// pointer to their exact owner type, and the base part need not start where
+// the derived object does (a class may list an interface before its base).
+template <class Derived, class Base>
+class BaseField final : public FieldAccess {
+public:
+    explicit BaseField(std::shared_ptr<const FieldAccess> inner) : m_inner(std::move(inner)) {}
+    void Copy(void* dst, const void* src) const override { m_inner->Copy(Part(dst), Part(src)); }
+    void Remap(void* owner, const RefMap& map) const override { m_inner->Remap(Part(owner), map); }
+    void* Address(void* owner) const override { return m_inner->Address(Part(owner)); }
+    const std::type_info& Type() const override { return m_inner->Type(); }
+    bool Read(void* owner, const Data& d, DataReader& r) const override {
+        return m_inner->Read(Part(owner), d, r);
+    }
+    Data Write(const void* owner, DataWriter& w) const override { return m_inner->Write(Part(owner), w); }
+
+private:
+    static Base* Part(void* owner) { return static_cast<Base*>(static_cast<Derived*>(owner)); }
+    static const Base* Part(const void* owner) {
+        return static_cast<const Base*>(static_cast<const Derived*>(owner));
+    }
+    std::shared_ptr<const FieldAccess> m_inner;
+};
+
 template <class S>
 class RecordBuilder {
 public:
@@ -231,10 +260,14 @@ public:
     // validators (named events stay with the class that declares them).
     template <class Base>
     ClassBuilder& Inherit() {
+        static_assert(std::is_base_of_v<Base, T>);
         ClassInfo base;
         ClassBuilder<Base> b(base);
         Base::Describe(b);
-        for (auto& f : base.fields) m_info.fields.push_back(f);
+        for (FieldInfo& f : base.fields) {
+            f.access = std::make_shared<const BaseField<T, Base>>(std::move(f.access));
+            m_info.fields.push_back(std::move(f));
+        }
         for (auto& o : base.operations) m_info.operations.push_back(o);
         for (auto& r : base.routines) m_info.routines.push_back(r);
         for (auto& v : base.validators) m_info.validators.push_back(v);
@@ -244,7 +277,7 @@ public:
 private:
     static T& Self(Component& c) { return static_cast<T&>(c); }
     template <class... A, size_t... I>
-    static void Call(Component& c, void (T::*fn)(A...), std::span<const std::any> args,
+    static void Call(Component& c, void (T::*fn)(A...), [[maybe_unused]] std::span<const std::any> args,
                      std::index_sequence<I...>) {
         (Self(c).*fn)(std::any_cast<std::decay_t<A>>(args[I])...);
     }

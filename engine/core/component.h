@@ -123,6 +123,16 @@ constexpr uint32_t StepsOf() {
     return m;
 }
 
+namespace detail {
+// The class whose Describe a class inherits, from the type of that Describe.
+template <class F>
+struct DescribingClass {};
+template <class B>
+struct DescribingClass<void (*)(ClassBuilder<B>&)> {
+    using type = B;
+};
+}  // namespace detail
+
 template <class T>
 const ClassInfo& ClassOf() {
     static_assert(std::is_base_of_v<Component, T>);
@@ -138,6 +148,10 @@ const ClassInfo& ClassOf() {
         if constexpr (requires(ClassBuilder<T> & b) { T::Describe(b); }) {
             ClassBuilder<T> b(i);
             T::Describe(b);
+        } else if constexpr (requires { typename detail::DescribingClass<decltype(&T::Describe)>::type; }) {
+            // No description of its own: a registered subclass still has its base's fields.
+            ClassBuilder<T> b(i);
+            b.template Inherit<typename detail::DescribingClass<decltype(&T::Describe)>::type>();
         }
         return i;
     }();

@@ -47,4 +47,13 @@ ObjectTree CopyTree(const SceneObject& source) {
     return tree;
 }
 
+Component& CopiedComponent(const Component& original, const SceneObject& copy) {
+    const SceneObject& source = original.GetObject();
+    size_t at = 0;
+    while (at < source.ComponentCount() && &source.ComponentAt(at) != &original) ++at;
+    ENGINE_ASSERT(at < copy.ComponentCount() && &copy.ComponentAt(at).Class() == &original.Class(),
+                  "CopiedComponent: the object is no copy of the component's object");
+    return copy.ComponentAt(at);
+}
+
 }  // namespace engine

@@ -209,15 +209,27 @@ bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& t
         return true;
     }
     std::string id, componentClass;
+    size_t index = 0;  // among the object's components that match
     if (d.IsString()) {
         id = d.String();
     } else if (d.IsObject()) {
         const Data* o = d.Find("object");
         if (!o || !o->IsString()) return r.Fail("expected {\"object\": id, \"component\": class}");
         id = o->String();
+        for (const auto& [key, value] : d.Members())
+            if (key != "object" && key != "component" && key != "index")
+                return r.Fail("unknown key '" + key + "' in a reference");
         if (const Data* c = d.Find("component")) {
             if (!c->IsString()) return r.Fail("\"component\" must name a class");
             componentClass = c->String();
+        }
+        if (const Data* n = d.Find("index")) {
+            if (kind != RefKind::Component)
+                return r.Fail("\"index\" picks a component; this field is not one");
+            if (!n->IsNumber() || n->Number() != std::floor(n->Number()) || n->Number() < 0 ||
+                n->Number() > 1e6)
+                return r.Fail("\"index\" must be a whole number from 0");
+            index = static_cast<size_t>(n->Number());
         }
     } else {
         return r.Fail(std::string("expected an object id, found ") + Data::KindName(d.GetKind()));
@@ -234,15 +246,20 @@ bool ReadRef(const Data& d, DataReader& r, RefKind kind, const std::type_info& t
         default:
             break;
     }
+    size_t matches = 0;
     for (size_t i = 0; i < obj->ComponentCount(); ++i) {
         Component& c = obj->ComponentAt(i);
-        if ((componentClass.empty() || c.ClassName() == componentClass) && accepts(&c)) {
+        if ((!componentClass.empty() && c.ClassName() != componentClass) || !accepts(&c)) continue;
+        if (matches++ == index) {
             out = c.Id();
             return true;
         }
     }
-    return r.Fail("object '" + obj->Name() + "' has no " +
-                  (componentClass.empty() ? "" : componentClass + " that is a ") + TypeNameOf(type));
+    const std::string what =
+        (componentClass.empty() ? "" : componentClass + " that is a ") + TypeNameOf(type);
+    if (matches == 0) return r.Fail("object '" + obj->Name() + "' has no " + what);
+    return r.Fail("object '" + obj->Name() + "' has " + std::to_string(matches) + " " + what +
+                  ", so there is no index " + std::to_string(index));
 }
 
 Data WriteRef(Object* target, RefKind kind, DataWriter& w) {
@@ -259,6 +276,11 @@ Data WriteRef(Object* target, RefKind kind, DataWriter& w) {
             Data o = Data::MakeObject();
             o.Set("object", Data::MakeString(w.ObjectId(c->GetObject())));
             o.Set("component", Data::MakeString(c->ClassName()));
+            // A later one of several components of its class on the object.
+            size_t before = 0;
+            for (size_t i = 0; &c->GetObject().ComponentAt(i) != c; ++i)
+                if (c->GetObject().ComponentAt(i).ClassName() == c->ClassName()) ++before;
+            if (before > 0) o.Set("index", Data::MakeNumber(static_cast<double>(before)));
             return o;
         }
     }

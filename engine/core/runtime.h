@@ -75,6 +75,14 @@ public:
     // the copy's creation and enable steps run inside this call.
     SceneObject& Copy(const SceneObject& source, Vec3 position, Quat rotation, Transform* parent = nullptr);
     SceneObject& Copy(const SceneObject& source, Transform* parent = nullptr);
+    // Copies a component's whole object (a template's or a live one) and
+    // returns the copy's component that was copied from it.
+    template <class T>
+    requires std::is_base_of_v<Component, T> T& Copy(const T& component, Vec3 position, Quat rotation,
+                                                     Transform* parent = nullptr) {
+        SceneObject& copy = Copy(component.GetObject(), position, rotation, parent);
+        return static_cast<T&>(CopiedComponent(component, copy));
+    }
     // Destroys at the end of the frame in which `delay` seconds of game time have passed.
     void Destroy(SceneObject& object, float delay = 0);
     void Destroy(Component& component, float delay = 0);

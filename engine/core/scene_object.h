@@ -135,6 +135,9 @@ public:
 // tags, layers, active flags, local poses and every component's fields.
 // References into the copied subtree are redirected to the copies.
 ObjectTree CopyTree(const SceneObject& source);
+// The component of `copy`, a copy of original's object, that was copied from
+// `original` (the one at the same place in the attachment order).
+Component& CopiedComponent(const Component& original, const SceneObject& copy);
 
 // --- Component template helpers that need SceneObject.
 

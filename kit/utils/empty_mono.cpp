@@ -1,0 +1,3 @@
+#include "kit/utils/empty_mono.h"
+
+ENGINE_REGISTER_CLASS(Tarrow::EmptyMono);
