@@ -55,51 +55,6 @@ std::vector<fs::path> JsonFilesIn(const fs::path& dir) {
     return files;
 }
 
-// Names of the templates that a template's data refers to ("template:Name").
-std::vector<std::string> TemplatesReferredTo(const Data& data) {
-    std::vector<std::string> names;
-    std::vector<const Data*> stack{&data};
-    while (!stack.empty()) {
-        const Data* d = stack.back();
-        stack.pop_back();
-        if (d->IsString() && d->String().starts_with("template:"))
-            names.push_back(d->String().substr(9));
-        else if (d->IsArray())
-            for (const Data& item : d->Items()) stack.push_back(&item);
-        else if (d->IsObject())
-            for (const auto& member : d->Members()) stack.push_back(&member.second);
-    }
-    return names;
-}
-
-// The order to build templates in: each after the templates it refers to, so
-// that its references reach their built trees (and components in them)
-// rather than a stand-in. Templates in a cycle are built in file order.
-template <class Pending>
-std::vector<Pending*> BuildOrder(std::vector<Pending>& pending) {
-    std::map<std::string, size_t, std::less<>> indexOf;
-    for (size_t i = 0; i < pending.size(); ++i) indexOf[pending[i].asset->Name()] = i;
-    std::vector<std::vector<size_t>> needs(pending.size());
-    for (size_t i = 0; i < pending.size(); ++i)
-        for (const std::string& name : TemplatesReferredTo(pending[i].data))
-            if (auto it = indexOf.find(name); it != indexOf.end() && it->second != i)
-                needs[i].push_back(it->second);
-    std::vector<Pending*> order;
-    std::vector<bool> placed(pending.size(), false);
-    while (order.size() < pending.size()) {
-        size_t next = pending.size();
-        for (size_t i = 0; i < pending.size() && next == pending.size(); ++i)
-            if (!placed[i] &&
-                std::all_of(needs[i].begin(), needs[i].end(), [&](size_t n) { return placed[n]; }))
-                next = i;
-        if (next == pending.size())  // a cycle: the first left, in file order
-            next = static_cast<size_t>(std::find(placed.begin(), placed.end(), false) - placed.begin());
-        placed[next] = true;
-        order.push_back(&pending[next]);
-    }
-    return order;
-}
-
 // Ids for writing: an object's name where it is unique, else name and a number.
 class DumpWriter : public DataWriter {
 public:
@@ -186,85 +141,81 @@ bool AssetDatabase::IsSafeName(const std::string& name) {
     return true;
 }
 
-namespace {
+std::vector<AssetDatabase::AssetFile> AssetDatabase::CreateAssets(Runtime& runtime,
+                                                                  std::vector<std::string>& errors) {
+    std::vector<AssetFile> files;
+    for (const fs::path& path : JsonFilesIn(fs::path(m_folder) / "assets"))
+        GuardMemory(path, errors, [&] {
+            Result<Data> parsed = ReadJsonFile(path.string());
+            if (!parsed) {
+                errors.push_back(parsed.Error());
+                return;
+            }
+            AssetFile& f = files.emplace_back();
+            f.file = path.string();
+            f.data = std::move(parsed).Value();
+            CreateFileAssets(runtime, f, errors);
+        });
+    return files;
+}
 
-void LoadAssetFile(const fs::path& file, const std::string& assetsFolder, Runtime& runtime,
-                   std::vector<std::string>& errors) {
-    const Result<Data> parsed = ReadJsonFile(file.string());
-    if (!parsed) {
-        errors.push_back(parsed.Error());
-        return;
-    }
-    const Data& d = parsed.Value();
-    const Data* list = d.IsObject() ? d.Find("assets") : nullptr;
+void AssetDatabase::CreateFileAssets(Runtime& runtime, AssetFile& f, std::vector<std::string>& errors) {
+    const Data* list = f.data.IsObject() ? f.data.Find("assets") : nullptr;
     if (!list || !list->IsArray()) {
-        errors.push_back(file.string() + ": expected {\"assets\": [...]}");
+        errors.push_back(f.file + ": expected {\"assets\": [...]}");
         return;
     }
-    // Create every asset first so that assets may refer to each other.
-    struct Pending {
-        Asset* asset;
-        const AssetClassInfo* info;
-        const Data* fields;
-    };
-    std::vector<Pending> pending;
     for (const Data& a : list->Items()) {
         const Data* cls = a.IsObject() ? a.Find("class") : nullptr;
         const Data* name = a.IsObject() ? a.Find("name") : nullptr;
         if (!cls || !cls->IsString() || !name || !name->IsString()) {
-            errors.push_back(file.string() + ": every asset needs a \"class\" and a \"name\"");
+            errors.push_back(f.file + ": every asset needs a \"class\" and a \"name\"");
             continue;
         }
         const AssetClassInfo* info = AssetClassRegistry::Find(cls->String());
         if (!info) {
-            errors.push_back(file.string() + ": asset '" + name->String() + "': unknown asset class '" +
+            errors.push_back(f.file + ": asset '" + name->String() + "': unknown asset class '" +
                              cls->String() + "'");
             continue;
         }
         if (runtime.Assets().FindAny(name->String())) {
-            errors.push_back(file.string() + ": asset '" + name->String() + "': duplicate name");
+            errors.push_back(f.file + ": asset '" + name->String() + "': duplicate name");
             continue;
         }
         Asset& asset = info->create(runtime.Assets(), name->String());
-        pending.push_back({&asset, info, a.Find("fields")});
+        f.assets.push_back({&asset, info, a.Find("fields")});
     }
+}
+
+void AssetDatabase::ReadAssets(Runtime& runtime, const std::vector<AssetFile>& files,
+                               std::vector<std::string>& errors) const {
     AssetReader reader(runtime.Assets());
-    std::vector<Asset*> read;
-    for (const Pending& p : pending) {
-        reader.ClearError();
-        reader.path.clear();
-        if (p.fields && !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
-            errors.push_back(file.string() + ": asset '" + p.asset->Name() + "': " + reader.Error());
-        else
-            read.push_back(p.asset);
-    }
-    // Derived state is rebuilt once every asset of the file has its fields,
-    // so an asset may look at the assets it refers to.
-    for (Asset* a : read) {
-        std::string problem = a->ReadFiles(assetsFolder);
-        if (problem.empty()) problem = a->Loaded();
-        if (!problem.empty()) errors.push_back(file.string() + ": asset '" + a->Name() + "': " + problem);
-    }
+    std::vector<std::pair<const AssetFile*, Asset*>> read;
+    for (const AssetFile& f : files)
+        GuardMemory(f.file, errors, [&] {
+            for (const AssetFile::Entry& p : f.assets) {
+                reader.ClearError();
+                reader.path.clear();
+                if (p.fields &&
+                    !ReadFields(*p.info->fields, p.info->self(*p.asset), *p.fields, reader, p.info->name))
+                    errors.push_back(f.file + ": asset '" + p.asset->Name() + "': " + reader.Error());
+                else
+                    read.emplace_back(&f, p.asset);
+            }
+        });
+    // Derived state is rebuilt once every asset of every file has its
+    // fields, so an asset may look at the assets it refers to.
+    for (const auto& [f, a] : read)
+        GuardMemory(f->file, errors, [&, f = f, a = a] {
+            std::string problem = a->ReadFiles(m_folder);
+            if (problem.empty()) problem = a->Loaded();
+            if (!problem.empty()) errors.push_back(f->file + ": asset '" + a->Name() + "': " + problem);
+        });
 }
 
-}  // namespace
-
-std::vector<std::string> AssetDatabase::LoadAssets(Runtime& runtime) {
-    std::vector<std::string> errors;
-    for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "assets"))
-        GuardMemory(file, errors, [&] { LoadAssetFile(file, m_folder, runtime, errors); });
-    return errors;
-}
-
-std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
-    std::vector<std::string> errors;
-    // Templates may refer to other templates: create them all, then build them.
-    struct Pending {
-        TemplateAsset* asset;
-        Data data;
-        std::string file;
-    };
-    std::vector<Pending> pending;
+std::vector<AssetDatabase::TemplateFile> AssetDatabase::CreateTemplates(Runtime& runtime,
+                                                                        std::vector<std::string>& errors) {
+    std::vector<TemplateFile> templates;
     for (const fs::path& file : JsonFilesIn(fs::path(m_folder) / "templates")) {
         Result<Data> read = ReadJsonFile(file.string());
         if (!read) {
@@ -282,28 +233,39 @@ std::vector<std::string> AssetDatabase::LoadTemplates(Runtime& runtime) {
             errors.push_back(file.string() + ": template '" + name->String() + "': duplicate name");
             continue;
         }
-        auto& t = runtime.Assets().Add<TemplateAsset>(name->String());
-        t.tree.Add(name->String());  // stand-in root so references resolve while building
-        pending.push_back({&t, std::move(d), file.string()});
+        TemplateFile t;
+        t.asset = &runtime.Assets().Add<TemplateAsset>(name->String());
+        t.file = file.string();
+        t.objects = Data::MakeArray();
+        t.objects.Push(*object);
+        templates.push_back(std::move(t));
     }
-    for (Pending* next : BuildOrder(pending)) {
-        Pending& p = *next;
-        SceneBuilder builder(p.file, runtime.Assets());
-        Data list = Data::MakeArray();
-        list.Push(*p.data.Find("object"));
-        Result<std::vector<ObjectTree>> built = builder.BuildObjects(list);
+    // Every template's objects exist before any field is read, so a template
+    // may refer to any other ("template:Name", or a component of it)
+    // whatever the order of their files.
+    for (TemplateFile& t : templates) {
+        t.builder = std::make_unique<SceneBuilder>(t.file, runtime.Assets());
+        Result<std::vector<ObjectTree>> built = t.builder->BuildTrees(t.objects);
         if (!built) {
             errors.push_back(built.Error());
+            t.builder.reset();
             continue;
         }
         std::vector<ObjectTree>& roots = built.Value();
         if (roots.size() != 1) {
-            errors.push_back(p.file + ": a template must have exactly one root object");
+            errors.push_back(t.file + ": a template must have exactly one root object");
+            t.builder.reset();
             continue;
         }
-        p.asset->tree = std::move(roots.front());
+        t.asset->tree = std::move(roots.front());
     }
-    return errors;
+    return templates;
+}
+
+void AssetDatabase::ReadTemplates(std::vector<TemplateFile>& templates, std::vector<std::string>& errors) {
+    for (TemplateFile& t : templates)
+        if (t.builder)
+            if (Result<> read = t.builder->ReadObjectFields(); !read) errors.push_back(read.Error());
 }
 
 std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
@@ -324,8 +286,12 @@ std::vector<std::string> AssetDatabase::Load(Runtime& runtime) {
                 LayerNames::SetName(i, name.String());
         }
     }
-    for (auto& e : LoadAssets(runtime)) errors.push_back(std::move(e));
-    for (auto& e : LoadTemplates(runtime)) errors.push_back(std::move(e));
+    // Everything is made before any field is read, so assets and templates
+    // may refer to each other whatever files they are in.
+    const std::vector<AssetFile> assetFiles = CreateAssets(runtime, errors);
+    std::vector<TemplateFile> templates = CreateTemplates(runtime, errors);
+    ReadAssets(runtime, assetFiles, errors);
+    ReadTemplates(templates, errors);
 
     std::vector<SceneEntry> scenes;
     const Data* list = project.Find("scenes");

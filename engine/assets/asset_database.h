@@ -9,9 +9,13 @@
 // list; each scene is built from its file when it is loaded.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/scene_builder.h"
+#include "engine/assets/template_asset.h"
+#include "engine/core/asset_class.h"
 #include "engine/core/data.h"
 #include "engine/core/result.h"
 #include "engine/core/runtime.h"
@@ -43,8 +47,30 @@ public:
     static bool IsSafeName(const std::string& name);
 
 private:
-    std::vector<std::string> LoadAssets(Runtime& runtime);
-    std::vector<std::string> LoadTemplates(Runtime& runtime);
+    // An asset file's data and the assets made from it, their fields unread.
+    struct AssetFile {
+        struct Entry {
+            Asset* asset;
+            const AssetClassInfo* info;
+            const Data* fields;  // into `data`; null when the entry gives none
+        };
+        std::string file;
+        Data data;
+        std::vector<Entry> assets;
+    };
+    // A template's file, its object list and the builder holding its unread fields.
+    struct TemplateFile {
+        TemplateAsset* asset = nullptr;
+        std::string file;
+        Data objects;
+        std::unique_ptr<SceneBuilder> builder;  // null once its building failed
+    };
+    std::vector<AssetFile> CreateAssets(Runtime& runtime, std::vector<std::string>& errors);
+    static void CreateFileAssets(Runtime& runtime, AssetFile& file, std::vector<std::string>& errors);
+    void ReadAssets(Runtime& runtime, const std::vector<AssetFile>& files,
+                    std::vector<std::string>& errors) const;
+    std::vector<TemplateFile> CreateTemplates(Runtime& runtime, std::vector<std::string>& errors);
+    static void ReadTemplates(std::vector<TemplateFile>& templates, std::vector<std::string>& errors);
     std::vector<std::string> CheckResources(const AssetStore& assets) const;
     std::string m_folder;
 };

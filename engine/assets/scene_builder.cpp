@@ -51,6 +51,13 @@ bool SceneBuilder::Refuse(const std::string& object, const std::string& componen
 }
 
 Result<std::vector<ObjectTree>> SceneBuilder::BuildObjects(const Data& objects) {
+    Result<std::vector<ObjectTree>> built = BuildTrees(objects);
+    if (!built) return built;
+    if (Result<> read = ReadObjectFields(); !read) return std::move(read).TakeFailure();
+    return built;
+}
+
+Result<std::vector<ObjectTree>> SceneBuilder::BuildTrees(const Data& objects) {
     std::vector<ObjectTree> roots;
     try {
         if (!BuildAll(objects, roots)) return Fail(m_error);
@@ -58,6 +65,16 @@ Result<std::vector<ObjectTree>> SceneBuilder::BuildObjects(const Data& objects) 
         return Fail(m_file + ": out of memory while building its objects");
     }
     return roots;
+}
+
+Result<> SceneBuilder::ReadObjectFields() {
+    if (!m_error.empty()) return Fail(m_error);
+    try {
+        if (!ReadPendingFields()) return Fail(m_error);
+    } catch (const std::bad_alloc&) {
+        return Fail(m_file + ": out of memory while building its objects");
+    }
+    return {};
 }
 
 bool SceneBuilder::BuildAll(const Data& objects, std::vector<ObjectTree>& roots) {
@@ -94,7 +111,6 @@ bool SceneBuilder::BuildAll(const Data& objects, std::vector<ObjectTree>& roots)
             if (o) regrouped[treeOfRoot[&o->GetTransform().Root()]].objects.push_back(std::move(o));
         built = std::move(regrouped);
     }
-    if (!ReadPendingFields()) return false;
     for (auto& t : built) roots.push_back(std::move(t));
     return true;
 }

@@ -38,6 +38,13 @@ public:
     // Builds the objects of a list into trees (one per root), or the first error.
     Result<std::vector<ObjectTree>> BuildObjects(const Data& objects);
 
+    // The same in two steps, for files whose objects refer to each other's
+    // (templates): BuildTrees makes every object and component, leaving the
+    // fields unread; ReadFields, once every file's trees are in place, reads
+    // them and runs the validators. `objects` must outlive ReadObjectFields.
+    Result<std::vector<ObjectTree>> BuildTrees(const Data& objects);
+    Result<> ReadObjectFields();
+
 private:
     struct PendingFields {
         Component* component;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/core/data_codec.h"
+
 namespace engine {
 
 namespace {
@@ -68,6 +70,21 @@ std::string_view KeyName(Key key) {
 std::optional<Key> PointerButtonKey(int button) {
     if (button < 0 || button >= kPointerButtonCount) return std::nullopt;
     return static_cast<Key>(static_cast<int>(Key::Mouse0) + button);
+}
+
+bool ReadData(const Data& d, Key& out, DataReader& r) {
+    if (!d.IsString())
+        return r.Fail(std::string("expected a key name, found ") + Data::KindName(d.GetKind()));
+    const std::optional<Key> key = KeyFromName(d.String());
+    if (!key)
+        return r.Fail("'" + d.String() +
+                      "' is not a key name (\"a\", \"7\", \"left shift\", \"mouse 0\", ...)");
+    out = *key;
+    return true;
+}
+
+Data WriteData(Key key, DataWriter&) {
+    return Data::MakeString(std::string(KeyName(key)));
 }
 
 }  // namespace engine

@@ -8,6 +8,10 @@
 
 namespace engine {
 
+class Data;
+class DataReader;
+class DataWriter;
+
 // clang-format off
 enum class Key : uint8_t {
     None,
@@ -35,5 +39,11 @@ std::string_view KeyName(Key key);
 
 // Mouse0 + button, or nullopt for a button outside 0..6.
 std::optional<Key> PointerButtonKey(int button);
+
+// A key in scene data and resources is its name, in any spelling
+// KeyFromName takes ("left shift", "LeftShift", "mouse 0"); numbers are
+// refused, since "7" and 7 would mean different keys. Written as KeyName.
+bool ReadData(const Data& d, Key& out, DataReader& r);
+Data WriteData(Key key, DataWriter& w);
 
 }  // namespace engine

@@ -68,7 +68,9 @@ std::string TerrainData::Loaded() {
     if (!givenWeights.empty()) {
         if (givenWeights.size() != m_weights.size())
             return "field 'weights': expected weightWidth x weightHeight x layers = " +
-                   std::to_string(m_weights.size()) + " values, found " + std::to_string(givenWeights.size());
+                   std::to_string(m_weightWidth) + " x " + std::to_string(m_weightHeight) +
+                   " x layers = " + std::to_string(m_weights.size()) + " values, found " +
+                   std::to_string(givenWeights.size());
         m_weights = std::move(givenWeights);
     }
     return {};

@@ -6,9 +6,11 @@
 
 #include "engine/core/class_info.h"
 #include "engine/core/component.h"
-#include "engine/input/key.h"
 
 namespace {
+
+// An enumeration without names, read by number below its Count.
+enum class Shade : uint8_t { Light, Mid, Dark, Count };
 
 struct NoLinks : engine::DataReader, engine::DataWriter {
     engine::SceneObject* ResolveObject(std::string_view) override { return nullptr; }
@@ -29,12 +31,10 @@ std::string ReadError(const engine::Data& d, const engine::FieldRule& rule = {})
 TEST(FieldRules, NumbersOutsideTheirTypeOrRuleAreRefusedBeforeConversion) {
     using engine::Data;
     const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(ReadError<engine::Key>(Data::MakeNumber(5)), "");
-    EXPECT_NE(ReadError<engine::Key>(Data::MakeNumber(engine::kKeyCount)).find("is not a value"),
+    EXPECT_EQ(ReadError<Shade>(Data::MakeNumber(2)), "");
+    EXPECT_NE(ReadError<Shade>(Data::MakeNumber(3)).find("is not a value"), std::string::npos);
+    EXPECT_NE(ReadError<Shade>(Data::MakeNumber(200)).find("200 is not a value of this enumeration (0 to 2)"),
               std::string::npos);
-    EXPECT_NE(
-        ReadError<engine::Key>(Data::MakeNumber(200)).find("200 is not a value of this enumeration (0 to"),
-        std::string::npos);
     EXPECT_NE(ReadError<float>(Data::MakeNumber(nan)).find("found nan"), std::string::npos);
     EXPECT_NE(ReadError<float>(Data::MakeNumber(-inf)).find("found -inf"), std::string::npos);
     EXPECT_NE(ReadError<int>(Data::MakeNumber(nan)).find("whole number"), std::string::npos);

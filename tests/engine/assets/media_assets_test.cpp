@@ -38,7 +38,9 @@ const char* kAssets = R"({"assets": [
   {"class": "Mesh", "name": "tri", "fields": {"vertices": [[0, 0, 0], [0, 1, 0], [1, 0, 0]], "subMeshes": [[0, 1, 2]]}},
   {"class": "Mesh", "name": "box", "fields": {"primitive": "Cube"}},
   {"class": "TerrainData", "name": "land", "fields": {"size": [10, 5, 10], "heightResolution": 2,
-     "heights": [0, 0, 1, 1], "layers": [{"textureName": "grass"}], "weightWidth": 4, "weightHeight": 4}}
+     "heights": [0, 0, 1, 1], "layers": [{"textureName": "grass"}], "weightWidth": 4, "weightHeight": 4}},
+  {"class": "TerrainData", "name": "meadow", "fields": {"layers": [{"textureName": "grass"}, {"textureName": "sand"}],
+     "weightWidth": 2, "weightHeight": 1, "weights": [0.25, 0.75, 1, 0]}}
 ]})";
 
 const char* kLevel = R"({"objects": [
@@ -129,6 +131,13 @@ TEST_F(MediaAssetsTest, EveryMediaAssetAndComponentLoadsFromDataAndWorks) {
     EXPECT_EQ(land.WeightWidth(), 4);
     EXPECT_EQ(land.LayerCount(), 1);
     EXPECT_EQ(land.Weight(3, 3, 0), 1.0f);
+    // Weights as the data gives them: cells along x, each cell's layers in order.
+    const auto* meadow = runtime.Assets().Find<engine::TerrainData>("meadow");
+    ASSERT_NE(meadow, nullptr);
+    EXPECT_EQ(meadow->Weight(0, 0, 0), 0.25f);
+    EXPECT_EQ(meadow->Weight(0, 0, 1), 0.75f);
+    EXPECT_EQ(meadow->Weight(1, 0, 0), 1.0f);
+    EXPECT_EQ(meadow->Weight(1, 0, 1), 0.0f);
 
     EXPECT_EQ(camera->fieldOfView, 40);
     EXPECT_EQ(camera->farClip, 200);
@@ -212,6 +221,13 @@ const BadAsset kBad[] = {
     {"negative terrain size",
      R"({"class": "TerrainData", "name": "land", "fields": {"size": [100, -30, 100]}})",
      {"asset 'land'", "field 'size'", "above 0, found -30"}},
+    {"terrain weights that do not fill the map",
+     R"({"class": "TerrainData", "name": "land", "fields": {"weightWidth": 2, "weightHeight": 2,
+         "layers": [{"textureName": "a"}, {"textureName": "b"}], "weights": [1, 0, 1, 0]}})",
+     {"asset 'land'", "field 'weights'", "2 x 2 x layers = 8 values, found 4"}},
+    {"terrain weight above 1",
+     R"({"class": "TerrainData", "name": "land", "fields": {"weights": [1.5]}})",
+     {"asset 'land'", "field 'weights[0]'", "from 0 to 1, found 1.5"}},
     {"texture too wide",
      R"({"class": "Texture", "name": "icon", "fields": {"width": 1000000, "height": 64}})",
      {"asset 'icon'", "field 'width'", "from 0 to 16384"}},
