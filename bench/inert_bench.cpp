@@ -23,6 +23,7 @@ namespace {
 void AddDecals(engine::Runtime& rt, int count) {
     engine::Random rng(7);
     std::vector<engine::Transform*> holders;
+    holders.reserve(8);
     for (int i = 0; i < 8; ++i) holders.push_back(&rt.CreateObject("Decals").GetTransform());
     for (int i = 0; i < count; ++i) {
         engine::Transform* parent = i % 2 ? holders[static_cast<size_t>(i) % holders.size()] : nullptr;

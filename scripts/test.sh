@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the format check, the normal build
-# (with the asset check and a short smoke run of each benchmark), the same
-# tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz
-# targets: their regression cases, and a short run of each (scripts/fuzz.sh).
+# (with the asset check, the determinism check, clang-tidy and a short smoke
+# run of each benchmark), the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the fuzz targets: their regression cases,
+# and a short run of each (scripts/fuzz.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -19,6 +20,10 @@ echo "== build and test"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 "$root/build/app/shooter" --check-assets
 "$root/scripts/determinism.sh" "$root/build"
+if command -v clang-tidy >/dev/null; then
+  echo "== clang-tidy"
+  "$root/scripts/tidy.sh" "$root/build"
+fi
 
 echo "== smoke run of each benchmark"
 for b in "$root"/build/bench/*_bench; do
