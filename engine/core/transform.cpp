@@ -1,5 +1,6 @@
 #include "engine/core/transform.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
@@ -19,6 +20,7 @@ void Transform::Describe(ClassBuilder<Transform>& c) {
 void Transform::MarkDirty() {
     if (m_dirty) return;  // a dirty transform's descendants are dirty already
     m_dirty = true;
+    m_basisDirty = true;
     m_inverseDirty = true;
     ++m_version;
     for (Transform* c : m_children) c->MarkDirty();
@@ -28,25 +30,60 @@ uint64_t Transform::PoseVersion() const {
     return m_version;
 }
 
-void Transform::Refresh() const {
+uint64_t Transform::FreshPoseVersion() const {
+    RefreshPose();
+    return m_version;
+}
+
+namespace {
+
+// Whether every value is finite (an overflowing sum only costs the shortcut below).
+bool FinitePose(Vec3 p, Quat q) {
+    return std::isfinite(p.x + p.y + p.z + q.w + q.x + q.y + q.z);
+}
+
+}  // namespace
+
+// The world origin is the last column of parent * translate * rotate * scale.
+// For finite values that column takes nothing from the rotation or the
+// scale: the local product's last column is the local position (with -0 read
+// as +0, which is what adding 0 does), so the parent's matrix times it gives
+// the same bits as the whole product, for a fraction of the work.
+void Transform::RefreshPose() const {
     if (!m_dirty) return;
-    const Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                       glm::scale(Mat4(1), m_localScale);
     if (m_parent) {
-        m_parent->Refresh();
-        m_world = m_parent->m_world * local;
+        m_parent->RefreshMatrix();
         m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
         m_worldScale = m_parent->m_worldScale * m_localScale;
     } else {
-        m_world = local;
         m_worldRotation = m_localRotation;
         m_worldScale = m_localScale;
     }
     m_dirty = false;
+    if (!FinitePose(m_localPosition, m_localRotation)) {
+        RefreshMatrix();  // the whole product says where the NaNs go
+        return;
+    }
+    const Vec4 origin(m_localPosition + Vec3(0.0f), 1.0f);
+    if (m_parent) {
+        const Mat4& p = m_parent->m_world;
+        m_world[3] = p[0] * origin[0] + p[1] * origin[1] + p[2] * origin[2] + p[3] * origin[3];
+    } else {
+        m_world[3] = origin;
+    }
+}
+
+void Transform::RefreshMatrix() const {
+    RefreshPose();
+    if (!m_basisDirty) return;
+    const Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                       glm::scale(Mat4(1), m_localScale);
+    m_world = m_parent ? m_parent->m_world * local : local;
+    m_basisDirty = false;
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    Refresh();
+    RefreshMatrix();
     return m_world;
 }
 
@@ -59,12 +96,12 @@ const Mat4& Transform::WorldToLocal() const {
 }
 
 Vec3 Transform::Position() const {
-    Refresh();
+    RefreshPose();
     return Vec3(m_world[3]);
 }
 
 Quat Transform::Rotation() const {
-    Refresh();
+    RefreshPose();
     return m_worldRotation;
 }
 
@@ -108,7 +145,7 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 Vec3 Transform::WorldScale() const {
-    Refresh();
+    RefreshPose();
     return m_worldScale;
 }
 

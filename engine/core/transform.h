@@ -3,7 +3,8 @@
 // scale are composed from the parents once and cached until this transform
 // or one above it changes (the inverse matrix too, on first use). A change
 // marks the subtree below stale; a read refreshes only the stale part of
-// the chain above it.
+// the chain above it. Reading the pose (position, rotation, scale) does not
+// build the whole matrix: that waits for a matrix read or a child's refresh.
 #pragma once
 
 #include <string_view>
@@ -82,9 +83,12 @@ public:
     void SetSiblingIndex(size_t index);
     // Bumps whenever this transform's world pose may have changed (for
     // systems that mirror poses, such as physics). It bumps once per change
-    // of a fresh pose: read it after a pose read (LocalToWorld()) to see the
+    // of a fresh pose: read it after a pose read (Position(), Rotation(),
+    // WorldScale(), LocalToWorld()), or take FreshPoseVersion(), to see the
     // next change.
     uint64_t PoseVersion() const;
+    // Brings the cached pose up to date and returns the version: the next change bumps it.
+    uint64_t FreshPoseVersion() const;
     // Bumps whenever the chain of ancestors changes: this transform or one
     // above it gets another parent (or none). Components added to or removed
     // from the ancestors do not bump it. For systems that cache what they
@@ -99,8 +103,10 @@ private:
     friend class ObjectTree;
     friend ObjectTree CopyTree(const SceneObject&);
     void MarkDirty();
-    // Recomposes the cached world values if they are stale.
-    void Refresh() const;
+    // Recompose the cached world values if they are stale: the pose (origin,
+    // rotation, scale), or the whole matrix (which needs the pose first).
+    void RefreshPose() const;
+    void RefreshMatrix() const;
     void BumpHierarchyVersion();
     void DetachFromParent();
 
@@ -113,7 +119,8 @@ private:
     mutable Mat4 m_worldInverse{1};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable Vec3 m_worldScale{1};
-    mutable bool m_dirty = true;  // implies m_inverseDirty, and every descendant dirty
+    mutable bool m_dirty = true;       // the pose; implies the flags below, and every descendant dirty
+    mutable bool m_basisDirty = true;  // the matrix's first three columns; implies every descendant dirty
     mutable bool m_inverseDirty = true;
     uint64_t m_version = 0;
     uint64_t m_hierarchyVersion = 0;
