@@ -48,6 +48,11 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  // when standalone (static, trigger or controller)
     RigidBody* body = nullptr;                  // when part of a body's shape
     RigidBody* attachedBody = nullptr;          // nearest body, also for triggers
+    // The nearest body as last looked up, kept while neither the transform's
+    // chain of ancestors nor the world's set of bodies has changed.
+    RigidBody* nearestBody = nullptr;
+    uint64_t nearestHierarchyVersion = ~0ull;
+    uint64_t nearestBodySetVersion = ~0ull;
     int childIndex = -1;
     btTransform local = btTransform::getIdentity();  // pose in the body's frame when attached
     uint64_t poseVersion = ~0ull;

@@ -199,11 +199,12 @@ void PhysicsWorld::Impl::AddBody(RigidBody& b) {
     st.poseVersion = t.PoseVersion();
     st.applied = {};
     st.inWorld = true;  // so that the colliders below find it
+    ++bodySetVersion;
     bodies.push_back(&b);
     // Colliders whose nearest body this now is move over to it.
     for (Collider* c : colliders) {
         ColliderState& cs = *c->State();
-        if (cs.attachedBody == &b || physics_detail::NearestBody(*c) != &b) continue;
+        if (cs.attachedBody == &b || NearestBody(*c) != &b) continue;
         UnbindCollider(*c);
         if (c->isTrigger || cs.isController || c->StaticOnly()) {
             BindCollider(*c);
@@ -222,6 +223,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b) {
     if (!st.inWorld) return;
     world.removeRigidBody(st.rb.get());
     st.inWorld = false;
+    ++bodySetVersion;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
     while (st.compound->getNumChildShapes()) st.compound->removeChildShapeByIndex(0);
     st.rb->setCollisionShape(st.compound.get());
@@ -287,8 +289,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
         const btTransform& pose = rb.getWorldTransform();
         Transform& t = b->GetTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        t.LocalToWorld();
-        st.poseVersion = t.PoseVersion();
+        st.poseVersion = t.FreshPoseVersion();
         st.motion.pose = pose;
         for (Collider* c : st.colliders)
             if (&c->GetObject() == &b->GetObject()) c->State()->poseVersion = st.poseVersion;

@@ -18,14 +18,15 @@ bool physics_detail::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
         return false;
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const bool static0 = o0->isStaticObject() && !o0->isKinematicObject();
-    const bool static1 = o1->isStaticObject() && !o1->isKinematicObject();
-    return !(static0 && static1);
+    return !(physics_detail::IsFixed(*o0) && physics_detail::IsFixed(*o1));
 }
 
 // ---------------------------------------------------------------- set-up
 
 PhysicsWorld::Impl::Impl(Runtime& owner, const Vec3& worldGravity) : runtime(owner), gravity(worldGravity) {
+    compoundFirst.scratch = compoundSecond.scratch = &compoundScratch;
+    compoundSecond.compoundSecond = true;
+    physics_detail::CompoundAlgorithm::Install(dispatcher, config, compoundFirst, compoundSecond);
     layerMasks.fill(kAllLayers);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
@@ -34,6 +35,7 @@ PhysicsWorld::Impl::Impl(Runtime& owner, const Vec3& worldGravity) : runtime(own
     events.reserve(1024);
     colliders.reserve(1024);
     pending.reserve(256);
+    rejoining.reserve(64);
     bodies.reserve(1024);
     queryObject.setCollisionShape(&querySphere);
     triggerTest.out = &scratch;

@@ -17,6 +17,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/bullet_internal.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_broadphase.h"
+#include "engine/physics/physics_compound_algorithm.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -60,9 +62,6 @@ inline bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
-// The body a collider moves with: the first one in the world on its object or an ancestor.
-RigidBody* NearestBody(const Collider& c);
-
 // Moves the object's broadphase proxy to another layer and drops its old pairs.
 inline void MoveProxyToLayer(btCollisionObject& o, int layer, uint32_t mask,
                              btBroadphaseInterface& broadphase, btDispatcher& dispatcher) {
@@ -73,7 +72,15 @@ inline void MoveProxyToLayer(btCollisionObject& o, int layer, uint32_t mask,
     }
 }
 
-// Pure static objects never need a pair with each other; layers decide the rest.
+// Bullet's dispatcher with room for manifolds made up front, so that the
+// first step with more touching pairs than ever before does not allocate.
+struct Dispatcher final : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(1024);
+    }
+};
+
+// Fixed objects never need a pair with each other; layers decide the rest.
 struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
@@ -117,9 +124,13 @@ struct PhysicsWorld::Impl {
     Runtime& runtime;
     const Vec3& gravity;  // the world's, kept by PhysicsWorld
 
+    // Outlive the dispatcher, which hands them out.
+    physics_detail::CompoundScratch compoundScratch;
+    physics_detail::CompoundAlgorithm::CreateFunc compoundFirst, compoundSecond;
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    physics_detail::Dispatcher dispatcher{&config};
+    physics_detail::Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     physics_detail::LayerFilter filter;
@@ -127,6 +138,10 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<Collider*> pending;
     std::vector<RigidBody*> bodies;
+    // Bumps whenever a body joins or leaves the world (see NearestBody).
+    uint64_t bodySetVersion = 0;
+    // Colliders that SyncColliders found re-parented under another body or rescaled.
+    std::vector<Collider*> rejoining;
     float lastDt = 0.02f;
 
     // The pairs in contact after the last step (sorted), this step's, and what changed.
@@ -146,8 +161,14 @@ struct PhysicsWorld::Impl {
     // Puts a joined collider into the world: into its body's shape, or as an object of its own.
     void BindCollider(Collider& c);
     void UnbindCollider(Collider& c);
+    // The body a collider moves with: the first one in the world on its object
+    // or an ancestor. Looked up once and kept until the hierarchy above the
+    // collider or the set of bodies changes.
+    RigidBody* NearestBody(Collider& c);
     // Moved, re-parented, re-layered or rescaled colliders catch up with their transforms.
     void SyncColliders();
+    // Whether the collider must leave and join again (another body, another scale).
+    bool NeedsRejoin(Collider& c);
     void SyncCollider(Collider& c);
 
     // --- Bodies (physics_bodies.cpp)
