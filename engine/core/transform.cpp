@@ -26,10 +26,6 @@ void Transform::MarkDirty() {
     for (Transform* c : m_children) c->MarkDirty();
 }
 
-uint64_t Transform::PoseVersion() const {
-    return m_version;
-}
-
 uint64_t Transform::FreshPoseVersion() const {
     RefreshPose();
     return m_version;

@@ -86,7 +86,7 @@ public:
     // of a fresh pose: read it after a pose read (Position(), Rotation(),
     // WorldScale(), LocalToWorld()), or take FreshPoseVersion(), to see the
     // next change.
-    uint64_t PoseVersion() const;
+    uint64_t PoseVersion() const { return m_version; }
     // Brings the cached pose up to date and returns the version: the next change bumps it.
     uint64_t FreshPoseVersion() const;
     // Bumps whenever the chain of ancestors changes: this transform or one

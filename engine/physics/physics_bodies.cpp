@@ -270,12 +270,15 @@ void PhysicsWorld::Impl::SyncBody(RigidBody& b, float dt) {
             rb.activate();
         }
     }
-    st.velocityBefore = rb.getLinearVelocity();
+    st.motion.velocityBefore = rb.getLinearVelocity();
 }
 
-void PhysicsWorld::Impl::ClampFastMotions(float dt) {
-    for (RigidBody* b : bodies)
+void PhysicsWorld::Impl::PrepareBodies(float dt) {
+    tiltedInertia.clear();
+    for (RigidBody* b : bodies) {
         if (b->continuousCollision) ClampFastMotion(world, *b, dt);
+        if (!b->isKinematic && b->InertiaTensorRotation() != Quat(1, 0, 0, 0)) tiltedInertia.push_back(b);
+    }
 }
 
 void PhysicsWorld::Impl::WriteBackBodies() {

@@ -55,7 +55,7 @@ void PhysicsWorld::Impl::JoinCollider(Collider& c) {
     btCollisionShape* shape = c.BuildShape(scale, st, runtime.GetLog());
     if (!shape) return;
     st.shape.reset(shape);
-    shape->setUserPointer(&c);
+    physics_detail::TagShape(*shape, c, c.Id());
     st.builtScale = scale;
     st.inWorld = true;
     colliders.push_back(&c);
@@ -104,6 +104,7 @@ void PhysicsWorld::Impl::BindCollider(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     o.setUserPointer(&c);
     o.setUserIndex(physics_detail::kKindCollider);
+    o.setUserIndex2(st.isController ? physics_detail::kRoleController : 0);
     int flags = 0;
     // Moving standalone objects are kinematic so that they meet static geometry too.
     const bool moving = st.isController || (c.isTrigger && st.attachedBody);

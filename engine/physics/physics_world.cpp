@@ -31,22 +31,26 @@ PhysicsWorld::Impl::Impl(Runtime& owner, const Vec3& worldGravity) : runtime(own
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     pairs.reserve(1024);
+    gathered.reserve(1024);
     scratch.reserve(1024);
+    keys.reserve(1024);
+    lastKeys.reserve(1024);
+    order.reserve(1024);
     events.reserve(1024);
     colliders.reserve(1024);
     pending.reserve(256);
     rejoining.reserve(64);
     bodies.reserve(1024);
+    tiltedInertia.reserve(64);
     queryObject.setCollisionShape(&querySphere);
-    triggerTest.out = &scratch;
+    triggerTest.out = &gathered;
     world.setInternalTickCallback(&Impl::PreTick, this, true);
 }
 
 void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
     auto* impl = static_cast<Impl*>(w->getWorldUserInfo());
-    for (RigidBody* b : impl->bodies) {
+    for (RigidBody* b : impl->tiltedInertia) {
         const Quat q = b->InertiaTensorRotation();
-        if (b->isKinematic || q == Quat(1, 0, 0, 0)) continue;
         btRigidBody& rb = *b->State()->rb;
         const btMatrix3x3 r = rb.getWorldTransform().getBasis() * btMatrix3x3(ToBt(q));
         const btMatrix3x3 inv = r.scaled(rb.getInvInertiaDiagLocal()) * r.transpose();
@@ -157,7 +161,7 @@ void PhysicsWorld::Simulate(float dt) {
     impl.lastDt = dt;
     impl.SyncBodies(dt);
     impl.SyncColliders();
-    impl.ClampFastMotions(dt);
+    impl.PrepareBodies(dt);
     impl.world.stepSimulation(dt, 0, dt);
     impl.WriteBackBodies();
     impl.GatherContacts();
