@@ -17,13 +17,16 @@ void Transform::Describe(ClassBuilder<Transform>& c) {
     c.Field("localScale", &Transform::m_localScale);
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(Change change) {
+    // What of this transform's own pose is stale (its children's is all stale).
+    if (change != Change::Origin) m_turnDirty = true;
+    if (change != Change::Turn) m_originDirty = true;
     if (m_dirty) return;  // a dirty transform's descendants are dirty already
     m_dirty = true;
     m_basisDirty = true;
     m_inverseDirty = true;
     ++m_version;
-    for (Transform* c : m_children) c->MarkDirty();
+    for (Transform* c : m_children) c->MarkDirty(Change::All);
 }
 
 uint64_t Transform::FreshPoseVersion() const {
@@ -44,22 +47,24 @@ bool FinitePose(Vec3 p, Quat q) {
 // For finite values that column takes nothing from the rotation or the
 // scale: the local product's last column is the local position (with -0 read
 // as +0, which is what adding 0 does), so the parent's matrix times it gives
-// the same bits as the whole product, for a fraction of the work.
+// the same bits as the whole product, for a fraction of the work. Likewise
+// the world rotation and scale take nothing from the position. So a move
+// leaves the turn as it was, and a turn or a rescale leaves the origin.
 void Transform::RefreshPose() const {
     if (!m_dirty) return;
-    if (m_parent) {
-        m_parent->RefreshMatrix();
-        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
-        m_worldScale = m_parent->m_worldScale * m_localScale;
-    } else {
-        m_worldRotation = m_localRotation;
-        m_worldScale = m_localScale;
+    if (m_parent) m_parent->RefreshMatrix();
+    if (m_turnDirty) {
+        m_worldRotation =
+            m_parent ? glm::normalize(m_parent->m_worldRotation * m_localRotation) : m_localRotation;
+        m_worldScale = m_parent ? m_parent->m_worldScale * m_localScale : m_localScale;
+        m_turnDirty = false;
     }
     m_dirty = false;
     if (!FinitePose(m_localPosition, m_localRotation)) {
-        RefreshMatrix();  // the whole product says where the NaNs go
+        RefreshMatrix();  // the whole product says where the NaNs go; the origin stays stale
         return;
     }
+    if (!m_originDirty) return;
     const Vec4 origin(m_localPosition + Vec3(0.0f), 1.0f);
     if (m_parent) {
         const Mat4& p = m_parent->m_world;
@@ -67,6 +72,7 @@ void Transform::RefreshPose() const {
     } else {
         m_world[3] = origin;
     }
+    m_originDirty = false;
 }
 
 void Transform::RefreshMatrix() const {
@@ -129,15 +135,15 @@ void Transform::SetLocalEulerAngles(Vec3 d) {
 
 void Transform::SetLocalPosition(Vec3 p) {
     m_localPosition = p;
-    MarkDirty();
+    MarkDirty(Change::Origin);
 }
 void Transform::SetLocalRotation(Quat q) {
     m_localRotation = glm::normalize(q);
-    MarkDirty();
+    MarkDirty(Change::Turn);
 }
 void Transform::SetLocalScale(Vec3 s) {
     m_localScale = s;
-    MarkDirty();
+    MarkDirty(Change::Turn);
 }
 
 Vec3 Transform::WorldScale() const {

@@ -102,7 +102,10 @@ private:
     friend class Runtime;
     friend class ObjectTree;
     friend ObjectTree CopyTree(const SceneObject&);
-    void MarkDirty();
+    // What a change touched of this transform's own pose: its origin (a
+    // move), its turn (world rotation and scale), or all of it.
+    enum class Change { Origin, Turn, All };
+    void MarkDirty(Change change = Change::All);
     // Recompose the cached world values if they are stale: the pose (origin,
     // rotation, scale), or the whole matrix (which needs the pose first).
     void RefreshPose() const;
@@ -119,8 +122,10 @@ private:
     mutable Mat4 m_worldInverse{1};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable Vec3 m_worldScale{1};
-    mutable bool m_dirty = true;       // the pose; implies the flags below, and every descendant dirty
-    mutable bool m_basisDirty = true;  // the matrix's first three columns; implies every descendant dirty
+    mutable bool m_dirty = true;        // the pose; implies the flags below, and every descendant dirty
+    mutable bool m_basisDirty = true;   // the matrix's first three columns; implies every descendant dirty
+    mutable bool m_turnDirty = true;    // the world rotation and scale (when m_dirty)
+    mutable bool m_originDirty = true;  // the matrix's last column (when m_dirty)
     mutable bool m_inverseDirty = true;
     uint64_t m_version = 0;
     uint64_t m_hierarchyVersion = 0;

@@ -55,12 +55,17 @@ Quat LookRotation(Vec3 forward, Vec3 up) {
     if (!(flen > 1e-8f)) return IdentityRotation();
     const Vec3 f = forward / flen;
     Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
+    // One square root for both the length test and the normalising (glm's
+    // normalize is r * (1 / sqrt(dot(r, r))), so the bits are the same).
+    const float rlen = std::sqrt(glm::dot(r, r));
+    if (rlen < 1e-6f) {
         // Forward parallel to up: any up perpendicular to forward will do; pick one steadily.
         r = glm::cross(std::abs(f.y) < 0.999f ? kUp : kForward, f);
         if (glm::length(r) < 1e-6f) r = kRight;
+        r = glm::normalize(r);
+    } else {
+        r = r * (1.0f / rlen);
     }
-    r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m;
     m[0] = r;

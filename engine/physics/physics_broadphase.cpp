@@ -1,6 +1,7 @@
 #include "engine/physics/physics_broadphase.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/assert.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 const btCollisionObject& ObjectOf(const btBroadphaseProxy& p) {
     return *static_cast<const btCollisionObject*>(p.m_clientObject);
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a.x(), &b.x(), 3 * sizeof(btScalar)) == 0;
 }
 
 // What the tree walk does with each pair of overlapping leaves.
@@ -69,6 +74,14 @@ void Broadphase::setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const b
         return;
     }
     ENGINE_ASSERT(!m_deferedcollide, "Broadphase: deferred collision is not used");
+    // Bullet places every active object again before each step, right after
+    // the world has placed those it moved: the same box again in the same
+    // stage changes nothing that pairing reads. (Only the order within the
+    // stage's list would change, which decides the order in which unmoved
+    // proxies join the fixed tree, and a fixed object is placed every step.)
+    if (proxy->stage == m_stageCurrent && SameBits(aabbMin, proxy->m_aabbMin) &&
+        SameBits(aabbMax, proxy->m_aabbMax))
+        return;
     // The base class places the leaf (it only moves when the box leaves its
     // margin, or comes over from the fixed set) and, deferred, leaves the pairing to us.
     const bool fromFixedSet = proxy->stage == STAGECOUNT;
