@@ -50,8 +50,7 @@ bool FinitePose(Vec3 p, Quat q) {
 // the same bits as the whole product, for a fraction of the work. Likewise
 // the world rotation and scale take nothing from the position. So a move
 // leaves the turn as it was, and a turn or a rescale leaves the origin.
-void Transform::RefreshPose() const {
-    if (!m_dirty) return;
+void Transform::RecomposePose() const {
     if (m_parent) m_parent->RefreshMatrix();
     if (m_turnDirty) {
         m_worldRotation =
@@ -97,16 +96,6 @@ const Mat4& Transform::WorldToLocal() const {
     return m_worldInverse;
 }
 
-Vec3 Transform::Position() const {
-    RefreshPose();
-    return Vec3(m_world[3]);
-}
-
-Quat Transform::Rotation() const {
-    RefreshPose();
-    return m_worldRotation;
-}
-
 void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(m_parent ? Vec3(m_parent->WorldToLocal() * Vec4(p, 1)) : p);
 }
@@ -144,11 +133,6 @@ void Transform::SetLocalRotation(Quat q) {
 void Transform::SetLocalScale(Vec3 s) {
     m_localScale = s;
     MarkDirty(Change::Turn);
-}
-
-Vec3 Transform::WorldScale() const {
-    RefreshPose();
-    return m_worldScale;
 }
 
 Vec3 Transform::Forward() const {

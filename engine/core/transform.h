@@ -23,9 +23,15 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
-    Vec3 Position() const;
+    Vec3 Position() const {
+        RefreshPose();
+        return Vec3(m_world[3]);
+    }
     void SetPosition(Vec3 p);
-    Quat Rotation() const;
+    Quat Rotation() const {
+        RefreshPose();
+        return m_worldRotation;
+    }
     void SetRotation(Quat q);
     void SetPositionAndRotation(Vec3 p, Quat q);
     Vec3 EulerAngles() const;
@@ -40,7 +46,10 @@ public:
     Vec3 LocalScale() const { return m_localScale; }
     void SetLocalScale(Vec3 s);
     // World scale as far as a scale can describe it (ignores skew).
-    Vec3 WorldScale() const;
+    Vec3 WorldScale() const {
+        RefreshPose();
+        return m_worldScale;
+    }
 
     Vec3 Forward() const;
     Vec3 Right() const;
@@ -108,7 +117,10 @@ private:
     void MarkDirty(Change change = Change::All);
     // Recompose the cached world values if they are stale: the pose (origin,
     // rotation, scale), or the whole matrix (which needs the pose first).
-    void RefreshPose() const;
+    void RefreshPose() const {
+        if (m_dirty) RecomposePose();
+    }
+    void RecomposePose() const;
     void RefreshMatrix() const;
     void BumpHierarchyVersion();
     void DetachFromParent();

@@ -50,30 +50,6 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDegToRad, axis / len);
 }
 
-Quat LookRotation(Vec3 forward, Vec3 up) {
-    const float flen = glm::length(forward);
-    if (!(flen > 1e-8f)) return IdentityRotation();
-    const Vec3 f = forward / flen;
-    Vec3 r = glm::cross(up, f);
-    // One square root for both the length test and the normalising (glm's
-    // normalize is r * (1 / sqrt(dot(r, r))), so the bits are the same).
-    const float rlen = std::sqrt(glm::dot(r, r));
-    if (rlen < 1e-6f) {
-        // Forward parallel to up: any up perpendicular to forward will do; pick one steadily.
-        r = glm::cross(std::abs(f.y) < 0.999f ? kUp : kForward, f);
-        if (glm::length(r) < 1e-6f) r = kRight;
-        r = glm::normalize(r);
-    } else {
-        r = r * (1.0f / rlen);
-    }
-    const Vec3 u = glm::cross(f, r);
-    glm::mat3 m;
-    m[0] = r;
-    m[1] = u;
-    m[2] = f;
-    return glm::normalize(glm::quat_cast(m));
-}
-
 Quat FromToRotation(Vec3 from, Vec3 to) {
     const float lf = glm::length(from), lt = glm::length(to);
     if (!(lf > 1e-8f) || !(lt > 1e-8f)) return IdentityRotation();
