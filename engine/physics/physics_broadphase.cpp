@@ -87,7 +87,10 @@ void Broadphase::setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const b
     const bool fromFixedSet = proxy->stage == STAGECOUNT;
     const unsigned updatesBefore = m_updates_done;
     m_deferedcollide = true;
+    const btScalar margin = gDbvtMargin;  // Bullet's margin is a global, read only here
+    gDbvtMargin = kFixedMoverMargin;
     btDbvtBroadphase::setAabb(p, aabbMin, aabbMax, dispatcher);
+    gDbvtMargin = margin;
     m_deferedcollide = false;
     if (fromFixedSet || m_updates_done != updatesBefore) PairWithMoving(*proxy);
 }

@@ -10,6 +10,16 @@
 // many pairs Bullet's clean-up looks at per step; pairs whose boxes have
 // parted may be dropped a few steps later than before, and such a pair
 // reports no contact either way.
+//
+// A fixed object that moves (a zombie's trigger walks every step) is also
+// given a fatter box than Bullet's 5 cm, so that its leaf is placed anew a
+// quarter as often: the re-placing, not the pairing, is then what walking
+// costs. Its pairs with moving objects may begin a little earlier and end a
+// little later; they report nothing of their own (contacts and trigger
+// overlaps come from the narrow phase, and a body's compound shape makes
+// its child manifolds only where the true boxes meet). What could show is
+// the order of pairs in Bullet's pair array, which orders a body's new
+// contacts that begin in the same step.
 #pragma once
 
 #include <vector>
@@ -28,6 +38,8 @@ public:
     // Room for this many pairs is made up front, so that the first step with
     // more overlapping pairs than ever before does not allocate.
     static constexpr int kReservedPairs = 1024;
+    // The margin of a fixed object's box when it moves (metres).
+    static constexpr btScalar kFixedMoverMargin = 0.2f;
 
     Broadphase();
 
