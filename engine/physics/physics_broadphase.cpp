@@ -1,7 +1,8 @@
 #include "engine/physics/physics_broadphase.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/assert.h"
 
@@ -14,7 +15,9 @@ const btCollisionObject& ObjectOf(const btBroadphaseProxy& p) {
 }
 
 bool SameBits(const btVector3& a, const btVector3& b) {
-    return std::memcmp(&a.x(), &b.x(), 3 * sizeof(btScalar)) == 0;
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+    return true;
 }
 
 // What the tree walk does with each pair of overlapping leaves.

@@ -48,7 +48,7 @@ struct ChildCollider final : btDbvt::ICollide {
         if (gCompoundChildShapePairCallback &&
             !gCompoundChildShapePairCallback(other.getCollisionShape(), child))
             return;
-        const btTransform whole = compound.getWorldTransform();
+        const btTransform& whole = compound.getWorldTransform();
         const btTransform& local = shape.getChildTransform(index);
         const btTransform childWorld = whole * local;
         btVector3 min0, max0, min1, max1;
@@ -204,7 +204,7 @@ void CompoundAlgorithm::DropChildrenOutOfReach(const btCollisionObjectWrapper& c
     const btCompoundShape& shape = CompoundOf(compound);
     for (int i = 0; i < m_children.size(); ++i) {
         if (!m_children[i]) continue;
-        const btTransform whole = compound.getWorldTransform();
+        const btTransform& whole = compound.getWorldTransform();
         const btTransform childWorld = whole * shape.getChildTransform(i);
         btVector3 min0, max0, min1, max1;
         shape.getChildShape(i)->getAabb(childWorld, min0, max0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <glm/geometric.hpp>
@@ -189,7 +191,12 @@ TEST_F(TransformTest, PoseReadsGiveTheWholeMatrixsBits) {
         return glm::translate(Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
                glm::scale(Mat4(1), t.LocalScale());
     };
-    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    auto same = [](const auto& x, const auto& y) {
+        std::array<uint32_t, sizeof x / sizeof(uint32_t)> bx, by;
+        std::memcpy(bx.data(), &x, sizeof x);
+        std::memcpy(by.data(), &y, sizeof y);
+        return bx == by;
+    };
     const std::vector<Transform*> chain = {root, a, b, c, d};
     for (int i = 0; i < 400; ++i) {
         const int limit = i < 300 ? 8 : 9;  // the last ones with infinities

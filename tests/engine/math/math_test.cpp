@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/math/format.h"
 #include "engine/math/interpolate.h"
@@ -88,7 +89,8 @@ TEST(Rotation, LookRotationKeepsTheBitsOfTheMatrixWayOfBuildingIt) {
         if (i % 13 == 0) d *= 1e-5f;
         const Vec3 up = i % 5 == 0 ? glm::normalize(Vec3(rng.Range(-1.0f, 1.0f), 1, 0)) : kUp;
         const Quat got = LookRotation(d, up), want = reference(d, up);
-        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << i;
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(got[k]), std::bit_cast<uint32_t>(want[k])) << i;
     }
 }
 

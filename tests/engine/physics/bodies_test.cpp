@@ -227,6 +227,7 @@ std::vector<Vec3> RunPile() {
     }
     rt.Steps(150, rt.GetTime().fixedDelta);
     std::vector<Vec3> out;
+    out.reserve(objects.size());
     for (auto* o : objects) out.push_back(o->GetTransform().Position());
     return out;
 }
