@@ -96,6 +96,7 @@ struct BodyState {
     std::unique_ptr<btRigidBody> rb;
     MotionState motion;
     std::vector<Collider*> colliders;
+    std::vector<ColliderState*> ownColliders;  // those on the body's own object, whose pose is the body's
     Applied applied;
     uint64_t poseVersion = ~0ull;
     int layer = 0;

@@ -165,6 +165,9 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
     if (st.inWorld) world.removeRigidBody(&rb);
     st.inWorld = false;
     btCollisionShape& shape = BuildBodyShape(b, st);
+    st.ownColliders.clear();
+    for (Collider* c : st.colliders)
+        if (&c->GetObject() == &b.GetObject()) st.ownColliders.push_back(c->State());
     rb.setCollisionShape(&shape);
     ApplyMass(b, st, shape, runtime.GetLog());
     st.applied.mass = b.mass;
@@ -229,6 +232,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b) {
     st.rb->setCollisionShape(st.compound.get());
     std::vector<Collider*> owned;
     owned.swap(st.colliders);
+    st.ownColliders.clear();
     for (Collider* c : owned) {
         c->State()->body = nullptr;
         c->State()->childIndex = -1;
@@ -294,8 +298,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         st.poseVersion = t.FreshPoseVersion();
         st.motion.pose = pose;
-        for (Collider* c : st.colliders)
-            if (&c->GetObject() == &b->GetObject()) c->State()->poseVersion = st.poseVersion;
+        for (ColliderState* cs : st.ownColliders) cs->poseVersion = st.poseVersion;
     }
 }
 

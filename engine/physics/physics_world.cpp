@@ -77,6 +77,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (st.inWorld) m_impl->world.removeRigidBody(st.rb.get());
         st.inWorld = false;
         st.colliders.clear();
+        st.ownColliders.clear();
         while (st.compound && st.compound->getNumChildShapes()) st.compound->removeChildShapeByIndex(0);
     }
 }
