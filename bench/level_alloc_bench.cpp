@@ -5,7 +5,9 @@
 // apart from frames with the player in contact with zombies (the health bar
 // drops) and from the rest. Bullet's own allocations are counted apart.
 //
-//   level_alloc_bench [seconds]     seconds of play in the level (120)
+//   level_alloc_bench [seconds] [--list]   seconds of play in the level (120);
+//                                          --list also prints each frame that
+//                                          allocated, to look into
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -67,8 +69,9 @@ int Measure(int argc, char** argv) {
     // The test script's quick run passes --benchmark...: a few seconds of play suffice.
     const bool smoke = argc > 1 && std::strncmp(argv[1], "--benchmark", 11) == 0;
     const double seconds = smoke ? 5 : (argc > 1 ? std::atof(argv[1]) : 120);
-    if (!(seconds > 0)) {
-        std::fprintf(stderr, "usage: level_alloc_bench [seconds of play in the level, above 0]\n");
+    const bool list = argc > 2 && std::strcmp(argv[2], "--list") == 0;
+    if (!(seconds > 0) || (argc > 2 && !list)) {
+        std::fprintf(stderr, "usage: level_alloc_bench [seconds of play in the level, above 0] [--list]\n");
         return 2;
     }
     bench::CountBulletAllocations();
@@ -131,6 +134,17 @@ int Measure(int argc, char** argv) {
             if (keep(kinds[i])) out.push_back(pick(frames[i]));
         return out;
     };
+    if (list)
+        for (size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].Total() > 0)
+                std::printf("  frame %zu (%s): autopilot %llu, step %llu, Bullet %llu, reporter %llu\n", i,
+                            kinds[i] == FrameKind::Copy      ? "copy"
+                            : kinds[i] == FrameKind::Contact ? "contact"
+                                                             : "other",
+                            static_cast<unsigned long long>(frames[i].autopilot),
+                            static_cast<unsigned long long>(frames[i].step),
+                            static_cast<unsigned long long>(frames[i].bullet),
+                            static_cast<unsigned long long>(frames[i].reporter));
     auto total = [](const FrameCount& f) { return f.Total(); };
     auto any = [](FrameKind) { return true; };
     PrintRow("all frames", column(total, any));

@@ -32,37 +32,74 @@ void Transform::Describe(ClassBuilder<Transform>& c) {
     c.Field("localScale", &Transform::m_localScale);
 }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(Change change) {
+    // What of this transform's own pose is stale (its children's is all stale).
+    if (change != Change::Origin) m_turnDirty = true;
+    if (change != Change::Turn) m_originDirty = true;
     if (m_dirty) return;  // a dirty transform's descendants are dirty already
     m_dirty = true;
+    m_basisDirty = true;
     m_inverseDirty = true;
     ++m_version;
-    for (Transform* c : m_children) c->MarkDirty();
+    for (Transform* c : m_children) c->MarkDirty(Change::All);
 }
 
-uint64_t Transform::PoseVersion() const {
+uint64_t Transform::FreshPoseVersion() const {
+    RefreshPose();
     return m_version;
 }
 
-void Transform::Refresh() const {
-    if (!m_dirty) return;
-    const Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                       glm::scale(Mat4(1), m_localScale);
-    if (m_parent) {
-        m_parent->Refresh();
-        m_world = m_parent->m_world * local;
-        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
-        m_worldScale = m_parent->m_worldScale * m_localScale;
-    } else {
-        m_world = local;
-        m_worldRotation = m_localRotation;
-        m_worldScale = m_localScale;
+namespace {
+
+// Whether every value is finite (an overflowing sum only costs the shortcut below).
+bool FinitePose(Vec3 p, Quat q) {
+    return std::isfinite(p.x + p.y + p.z + q.w + q.x + q.y + q.z);
+}
+
+}  // namespace
+
+// The world origin is the last column of parent * translate * rotate * scale.
+// For finite values that column takes nothing from the rotation or the
+// scale: the local product's last column is the local position (with -0 read
+// as +0, which is what adding 0 does), so the parent's matrix times it gives
+// the same bits as the whole product, for a fraction of the work. Likewise
+// the world rotation and scale take nothing from the position. So a move
+// leaves the turn as it was, and a turn or a rescale leaves the origin.
+void Transform::RecomposePose() const {
+    if (m_parent) m_parent->RefreshMatrix();
+    if (m_turnDirty) {
+        m_worldRotation =
+            m_parent ? glm::normalize(m_parent->m_worldRotation * m_localRotation) : m_localRotation;
+        m_worldScale = m_parent ? m_parent->m_worldScale * m_localScale : m_localScale;
+        m_turnDirty = false;
     }
     m_dirty = false;
+    if (!FinitePose(m_localPosition, m_localRotation)) {
+        RefreshMatrix();  // the whole product says where the NaNs go; the origin stays stale
+        return;
+    }
+    if (!m_originDirty) return;
+    const Vec4 origin(m_localPosition + Vec3(0.0f), 1.0f);
+    if (m_parent) {
+        const Mat4& p = m_parent->m_world;
+        m_world[3] = p[0] * origin[0] + p[1] * origin[1] + p[2] * origin[2] + p[3] * origin[3];
+    } else {
+        m_world[3] = origin;
+    }
+    m_originDirty = false;
+}
+
+void Transform::RefreshMatrix() const {
+    RefreshPose();
+    if (!m_basisDirty) return;
+    const Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                       glm::scale(Mat4(1), m_localScale);
+    m_world = m_parent ? m_parent->m_world * local : local;
+    m_basisDirty = false;
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    Refresh();
+    RefreshMatrix();
     return m_world;
 }
 
@@ -72,16 +109,6 @@ const Mat4& Transform::WorldToLocal() const {
         m_inverseDirty = false;
     }
     return m_worldInverse;
-}
-
-Vec3 Transform::Position() const {
-    Refresh();
-    return Vec3(m_world[3]);
-}
-
-Quat Transform::Rotation() const {
-    Refresh();
-    return m_worldRotation;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -114,7 +141,7 @@ void Transform::SetLocalPosition(Vec3 p) {
     if (!Finite(p)) return Refuse(kPositionRefused, "position", FormatVec(p), FormatVec(m_localPosition));
     Accepted(kPositionRefused);
     m_localPosition = p;
-    MarkDirty();
+    MarkDirty(Change::Origin);
 }
 void Transform::SetLocalRotation(Quat q) {
     const Quat unit = glm::normalize(q);
@@ -122,13 +149,13 @@ void Transform::SetLocalRotation(Quat q) {
         return Refuse(kRotationRefused, "rotation", FormatQuat(q), FormatQuat(m_localRotation));
     Accepted(kRotationRefused);
     m_localRotation = unit;
-    MarkDirty();
+    MarkDirty(Change::Turn);
 }
 void Transform::SetLocalScale(Vec3 s) {
     if (!Finite(s)) return Refuse(kScaleRefused, "scale", FormatVec(s), FormatVec(m_localScale));
     Accepted(kScaleRefused);
     m_localScale = s;
-    MarkDirty();
+    MarkDirty(Change::Turn);
 }
 
 void Transform::Refuse(RefusedPart part, const char* what, const std::string& value,
@@ -140,11 +167,6 @@ void Transform::Refuse(RefusedPart part, const char* what, const std::string& va
     if (rt)
         rt->GetLog().Warning("Transform of '" + GetObject().Name() + "': the " + what + " " + value +
                              " is not finite; it keeps " + kept);
-}
-
-Vec3 Transform::WorldScale() const {
-    Refresh();
-    return m_worldScale;
 }
 
 Vec3 Transform::Forward() const {

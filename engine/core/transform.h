@@ -3,7 +3,8 @@
 // scale are composed from the parents once and cached until this transform
 // or one above it changes (the inverse matrix too, on first use). A change
 // marks the subtree below stale; a read refreshes only the stale part of
-// the chain above it.
+// the chain above it. Reading the pose (position, rotation, scale) does not
+// build the whole matrix: that waits for a matrix read or a child's refresh.
 //
 // A pose that is not finite (a position, rotation or scale with an infinite
 // or not-a-number part) is refused: the transform keeps what it had and logs
@@ -29,9 +30,15 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
-    Vec3 Position() const;
+    Vec3 Position() const {
+        RefreshPose();
+        return Vec3(m_world[3]);
+    }
     void SetPosition(Vec3 p);
-    Quat Rotation() const;
+    Quat Rotation() const {
+        RefreshPose();
+        return m_worldRotation;
+    }
     void SetRotation(Quat q);
     void SetPositionAndRotation(Vec3 p, Quat q);
     Vec3 EulerAngles() const;
@@ -46,7 +53,10 @@ public:
     Vec3 LocalScale() const { return m_localScale; }
     void SetLocalScale(Vec3 s);
     // World scale as far as a scale can describe it (ignores skew).
-    Vec3 WorldScale() const;
+    Vec3 WorldScale() const {
+        RefreshPose();
+        return m_worldScale;
+    }
 
     Vec3 Forward() const;
     Vec3 Right() const;
@@ -89,9 +99,12 @@ public:
     void SetSiblingIndex(size_t index);
     // Bumps whenever this transform's world pose may have changed (for
     // systems that mirror poses, such as physics). It bumps once per change
-    // of a fresh pose: read it after a pose read (LocalToWorld()) to see the
+    // of a fresh pose: read it after a pose read (Position(), Rotation(),
+    // WorldScale(), LocalToWorld()), or take FreshPoseVersion(), to see the
     // next change.
-    uint64_t PoseVersion() const;
+    uint64_t PoseVersion() const { return m_version; }
+    // Brings the cached pose up to date and returns the version: the next change bumps it.
+    uint64_t FreshPoseVersion() const;
     // Bumps whenever the chain of ancestors changes: this transform or one
     // above it gets another parent (or none). Components added to or removed
     // from the ancestors do not bump it. For systems that cache what they
@@ -105,9 +118,17 @@ private:
     friend class Runtime;
     friend class ObjectTree;
     friend ObjectTree CopyTree(const SceneObject&);
-    void MarkDirty();
-    // Recomposes the cached world values if they are stale.
-    void Refresh() const;
+    // What a change touched of this transform's own pose: its origin (a
+    // move), its turn (world rotation and scale), or all of it.
+    enum class Change { Origin, Turn, All };
+    void MarkDirty(Change change = Change::All);
+    // Recompose the cached world values if they are stale: the pose (origin,
+    // rotation, scale), or the whole matrix (which needs the pose first).
+    void RefreshPose() const {
+        if (m_dirty) RecomposePose();
+    }
+    void RecomposePose() const;
+    void RefreshMatrix() const;
     void BumpHierarchyVersion();
     void DetachFromParent();
     // Bits of m_refused: the parts whose last value was refused.
@@ -126,7 +147,10 @@ private:
     mutable Mat4 m_worldInverse{1};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable Vec3 m_worldScale{1};
-    mutable bool m_dirty = true;  // implies m_inverseDirty, and every descendant dirty
+    mutable bool m_dirty = true;        // the pose; implies the flags below, and every descendant dirty
+    mutable bool m_basisDirty = true;   // the matrix's first three columns; implies every descendant dirty
+    mutable bool m_turnDirty = true;    // the world rotation and scale (when m_dirty)
+    mutable bool m_originDirty = true;  // the matrix's last column (when m_dirty)
     mutable bool m_inverseDirty = true;
     uint8_t m_refused = 0;
     uint64_t m_version = 0;

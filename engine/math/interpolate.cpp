@@ -5,9 +5,6 @@
 
 namespace engine::math {
 
-float Clamp01(float t) {
-    return t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
-}
 float Lerp(float a, float b, float t) {
     return a + (b - a) * Clamp01(t);
 }
@@ -24,14 +21,6 @@ Color Lerp(Color a, Color b, float t) {
 
 float LerpAngle(float a, float b, float t) {
     return a + AngleDifference(a, b) * Clamp01(t);
-}
-
-Quat Nlerp(Quat a, Quat b, float t) {
-    t = Clamp01(t);
-    if (glm::dot(a, b) < 0) b = -b;
-    const Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-    const float len = glm::length(q);
-    return len > 1e-12f ? q / len : IdentityRotation();
 }
 
 Quat Slerp(Quat a, Quat b, float t) {

@@ -9,15 +9,24 @@
 
 namespace engine::math {
 
-float Clamp01(float t);
+inline float Clamp01(float t) {
+    return t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
+}
 float Lerp(float a, float b, float t);
 Vec2 Lerp(Vec2 a, Vec2 b, float t);
 Vec3 Lerp(Vec3 a, Vec3 b, float t);
 Color Lerp(Color a, Color b, float t);
 // Interpolates angles in degrees the short way round.
 float LerpAngle(float a, float b, float t);
-// Component-wise interpolation of the shorter arc, then normalised.
-Quat Nlerp(Quat a, Quat b, float t);
+// Component-wise interpolation of the shorter arc, then normalised. (Inline:
+// the zombies' chase calls it for every zombie in every frame.)
+inline Quat Nlerp(Quat a, Quat b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0) b = -b;
+    const Quat q(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
+    const float len = glm::length(q);
+    return len > 1e-12f ? q / len : IdentityRotation();
+}
 Quat Slerp(Quat a, Quat b, float t);
 // Where `value` lies between a and b, clamped to [0, 1]; 0 when a == b.
 float Unlerp(float a, float b, float value);

@@ -50,25 +50,6 @@ Quat AngleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDegToRad, axis / len);
 }
 
-Quat LookRotation(Vec3 forward, Vec3 up) {
-    const float flen = glm::length(forward);
-    if (!(flen > 1e-8f)) return IdentityRotation();
-    const Vec3 f = forward / flen;
-    Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
-        // Forward parallel to up: any up perpendicular to forward will do; pick one steadily.
-        r = glm::cross(std::abs(f.y) < 0.999f ? kUp : kForward, f);
-        if (glm::length(r) < 1e-6f) r = kRight;
-    }
-    r = glm::normalize(r);
-    const Vec3 u = glm::cross(f, r);
-    glm::mat3 m;
-    m[0] = r;
-    m[1] = u;
-    m[2] = f;
-    return glm::normalize(glm::quat_cast(m));
-}
-
 Quat FromToRotation(Vec3 from, Vec3 to) {
     const float lf = glm::length(from), lt = glm::length(to);
     if (!(lf > 1e-8f) || !(lt > 1e-8f)) return IdentityRotation();

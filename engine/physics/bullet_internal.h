@@ -34,6 +34,20 @@ namespace physics_detail {
 
 // What a collision object's user index says its user pointer is.
 enum ObjectKind { kKindCollider = 1, kKindBody = 2 };
+// A collision object's second user index: whether it is a character
+// controller's capsule (which reports its hits from its moves, not as contacts).
+enum ObjectRole { kRoleController = 1 };
+
+// A collider's shape carries the collider's id in its two user indices, so
+// that the contact walk need not visit the collider to order its pairs.
+inline void TagShape(btCollisionShape& shape, Collider& c, ObjectId id) {
+    shape.setUserPointer(&c);
+    shape.setUserIndex(static_cast<int>(id.index));
+    shape.setUserIndex2(static_cast<int>(id.generation));
+}
+inline ObjectId IdOfShape(const btCollisionShape& shape) {
+    return {static_cast<uint32_t>(shape.getUserIndex()), static_cast<uint32_t>(shape.getUserIndex2())};
+}
 
 struct ColliderState {
     std::unique_ptr<btCollisionShape> shape;
@@ -50,6 +64,11 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;  // when standalone (static, trigger or controller)
     RigidBody* body = nullptr;                  // when part of a body's shape
     RigidBody* attachedBody = nullptr;          // nearest body, also for triggers
+    // The nearest body as last looked up, kept while neither the transform's
+    // chain of ancestors nor the world's set of bodies has changed.
+    RigidBody* nearestBody = nullptr;
+    uint64_t nearestHierarchyVersion = ~0ull;
+    uint64_t nearestBodySetVersion = ~0ull;
     int childIndex = -1;
     btTransform local = btTransform::getIdentity();  // pose in the body's frame when attached
     uint64_t poseVersion = ~0ull;
@@ -62,6 +81,7 @@ struct ColliderState {
 
 struct MotionState final : btMotionState {
     btTransform pose = btTransform::getIdentity();
+    btVector3 velocityBefore{0, 0, 0};  // linear velocity before the step, for collision reports
     void getWorldTransform(btTransform& t) const override { t = pose; }
     void setWorldTransform(const btTransform& t) override { pose = t; }
 };
@@ -78,9 +98,9 @@ struct BodyState {
     std::unique_ptr<btRigidBody> rb;
     MotionState motion;
     std::vector<Collider*> colliders;
+    std::vector<ColliderState*> ownColliders;  // those on the body's own object, whose pose is the body's
     Applied applied;
     uint64_t poseVersion = ~0ull;
-    btVector3 velocityBefore{0, 0, 0};
     int layer = 0;
     bool inWorld = false;
     bool massWarned = false;

@@ -165,6 +165,9 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
     if (st.inWorld) world.removeRigidBody(&rb);
     st.inWorld = false;
     btCollisionShape& shape = BuildBodyShape(b, st);
+    st.ownColliders.clear();
+    for (Collider* c : st.colliders)
+        if (&c->GetObject() == &b.GetObject()) st.ownColliders.push_back(c->State());
     rb.setCollisionShape(&shape);
     ApplyMass(b, st, shape, runtime.GetLog());
     st.applied.mass = b.mass;
@@ -199,11 +202,12 @@ void PhysicsWorld::Impl::AddBody(RigidBody& b) {
     st.poseVersion = t.PoseVersion();
     st.applied = {};
     st.inWorld = true;  // so that the colliders below find it
+    ++bodySetVersion;
     bodies.push_back(&b);
     // Colliders whose nearest body this now is move over to it.
     for (Collider* c : colliders) {
         ColliderState& cs = *c->State();
-        if (cs.attachedBody == &b || physics_detail::NearestBody(*c) != &b) continue;
+        if (cs.attachedBody == &b || NearestBody(*c) != &b) continue;
         UnbindCollider(*c);
         if (c->isTrigger || cs.isController || c->StaticOnly()) {
             BindCollider(*c);
@@ -222,11 +226,13 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b) {
     if (!st.inWorld) return;
     world.removeRigidBody(st.rb.get());
     st.inWorld = false;
+    ++bodySetVersion;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
     while (st.compound->getNumChildShapes()) st.compound->removeChildShapeByIndex(0);
     st.rb->setCollisionShape(st.compound.get());
     std::vector<Collider*> owned;
     owned.swap(st.colliders);
+    st.ownColliders.clear();
     for (Collider* c : owned) {
         c->State()->body = nullptr;
         c->State()->childIndex = -1;
@@ -268,12 +274,15 @@ void PhysicsWorld::Impl::SyncBody(RigidBody& b, float dt) {
             rb.activate();
         }
     }
-    st.velocityBefore = rb.getLinearVelocity();
+    st.motion.velocityBefore = rb.getLinearVelocity();
 }
 
-void PhysicsWorld::Impl::ClampFastMotions(float dt) {
-    for (RigidBody* b : bodies)
+void PhysicsWorld::Impl::PrepareBodies(float dt) {
+    tiltedInertia.clear();
+    for (RigidBody* b : bodies) {
         if (b->continuousCollision) ClampFastMotion(world, *b, dt);
+        if (!b->isKinematic && b->InertiaTensorRotation() != Quat(1, 0, 0, 0)) tiltedInertia.push_back(b);
+    }
 }
 
 void PhysicsWorld::Impl::WriteBackBodies() {
@@ -287,11 +296,9 @@ void PhysicsWorld::Impl::WriteBackBodies() {
         const btTransform& pose = rb.getWorldTransform();
         Transform& t = b->GetTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        t.LocalToWorld();
-        st.poseVersion = t.PoseVersion();
+        st.poseVersion = t.FreshPoseVersion();
         st.motion.pose = pose;
-        for (Collider* c : st.colliders)
-            if (&c->GetObject() == &b->GetObject()) c->State()->poseVersion = st.poseVersion;
+        for (ColliderState* cs : st.ownColliders) cs->poseVersion = st.poseVersion;
     }
 }
 

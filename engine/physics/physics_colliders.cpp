@@ -1,6 +1,7 @@
 // Colliders joining, leaving and following their transforms.
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world_impl.h"
@@ -10,14 +11,21 @@ namespace engine {
 
 using physics_detail::ColliderState;
 
-RigidBody* physics_detail::NearestBody(const Collider& c) {
-    for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
+RigidBody* PhysicsWorld::Impl::NearestBody(Collider& c) {
+    ColliderState& st = *c.State();
+    const uint64_t hierarchy = c.GetTransform().HierarchyVersion();
+    if (st.nearestHierarchyVersion == hierarchy && st.nearestBodySetVersion == bodySetVersion)
+        return st.nearestBody;
+    RigidBody* found = nullptr;
+    for (const Transform* t = &c.GetTransform(); t && !found; t = t->Parent()) {
         const SceneObject& o = t->GetObject();
-        for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (auto* b = dynamic_cast<RigidBody*>(&o.ComponentAt(i)))
-                if (b->InWorld()) return b;
+        for (size_t i = 0; i < o.ComponentCount() && !found; ++i)
+            if (auto* b = CastComponent<RigidBody>(o.ComponentAt(i)); b && b->InWorld()) found = b;
     }
-    return nullptr;
+    st.nearestBody = found;
+    st.nearestHierarchyVersion = hierarchy;
+    st.nearestBodySetVersion = bodySetVersion;
+    return found;
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
@@ -41,19 +49,18 @@ void PhysicsWorld::Impl::Flush() {
 void PhysicsWorld::Impl::JoinCollider(Collider& c) {
     ColliderState& st = *c.State();
     if (st.inWorld) return;
-    st.isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    st.isController = CastComponent<CharacterController>(c) != nullptr;
     const Vec3 scale = c.GetTransform().WorldScale();
     st.shapeOffset = btTransform::getIdentity();
     btCollisionShape* shape = c.BuildShape(scale, st, runtime.GetLog());
     if (!shape) return;
     st.shape.reset(shape);
-    shape->setUserPointer(&c);
+    physics_detail::TagShape(*shape, c, c.Id());
     st.builtScale = scale;
     st.inWorld = true;
     colliders.push_back(&c);
     BindCollider(c);
-    c.GetTransform().LocalToWorld();
-    st.poseVersion = c.GetTransform().PoseVersion();
+    st.poseVersion = c.GetTransform().FreshPoseVersion();
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
@@ -77,7 +84,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 void PhysicsWorld::Impl::BindCollider(Collider& c) {
     Log& log = runtime.GetLog();
     ColliderState& st = *c.State();
-    RigidBody* nearest = physics_detail::NearestBody(c);
+    RigidBody* nearest = NearestBody(c);
     st.attachedBody = nearest;
     const bool standalone = c.isTrigger || st.isController || c.StaticOnly() || !nearest;
     if (!c.isTrigger && !st.isController && c.StaticOnly() && nearest)
@@ -97,6 +104,7 @@ void PhysicsWorld::Impl::BindCollider(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     o.setUserPointer(&c);
     o.setUserIndex(physics_detail::kKindCollider);
+    o.setUserIndex2(st.isController ? physics_detail::kRoleController : 0);
     int flags = 0;
     // Moving standalone objects are kinematic so that they meet static geometry too.
     const bool moving = st.isController || (c.isTrigger && st.attachedBody);
@@ -125,26 +133,35 @@ void PhysicsWorld::Impl::UnbindCollider(Collider& c) {
 }
 
 void PhysicsWorld::Impl::SyncColliders() {
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        Collider& c = *colliders[i];
-        const ColliderState& st = *c.State();
-        if (c.GetTransform().PoseVersion() == st.poseVersion && c.GetObject().Layer() == st.layer) continue;
-        SyncCollider(c);
+    // Rejoining takes a collider out of the list and puts it at the end, so
+    // it waits until the walk is over.
+    rejoining.clear();
+    for (Collider* c : colliders) {
+        const ColliderState& st = *c->State();
+        if (c->GetTransform().PoseVersion() == st.poseVersion && c->GetObject().Layer() == st.layer) continue;
+        if (NeedsRejoin(*c))
+            rejoining.push_back(c);
+        else
+            SyncCollider(*c);
     }
+    for (Collider* c : rejoining) {
+        // A callback of an earlier rejoin (a trigger's leave) may have taken it out.
+        if (!c->State()->inWorld) continue;
+        RemoveCollider(*c);
+        JoinCollider(*c);
+    }
+}
+
+bool PhysicsWorld::Impl::NeedsRejoin(Collider& c) {
+    return c.GetTransform().WorldScale() != c.State()->builtScale ||
+           NearestBody(c) != c.State()->attachedBody;
 }
 
 void PhysicsWorld::Impl::SyncCollider(Collider& c) {
     ColliderState& st = *c.State();
     Transform& t = c.GetTransform();
     const int layer = c.GetObject().Layer();
-    if (t.WorldScale() != st.builtScale || physics_detail::NearestBody(c) != st.attachedBody) {
-        // Re-parented under another body, or rescaled: the simplest correct answer is to rejoin.
-        RemoveCollider(c);
-        JoinCollider(c);
-        return;
-    }
-    t.LocalToWorld();
-    st.poseVersion = t.PoseVersion();
+    st.poseVersion = t.FreshPoseVersion();
     if (st.object) {
         btCollisionObject& o = *st.object;
         if (layer != st.layer) {

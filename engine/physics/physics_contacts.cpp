@@ -15,33 +15,38 @@ using physics_detail::ContactPair;
 
 namespace {
 
+uint64_t KeyOf(ObjectId id) {
+    return (uint64_t{id.index} << 32) | id.generation;
+}
+
 bool PairLess(const ContactPair& x, const ContactPair& y) {
-    if (x.ida.index != y.ida.index) return x.ida.index < y.ida.index;
-    if (x.ida.generation != y.ida.generation) return x.ida.generation < y.ida.generation;
-    if (x.idb.index != y.idb.index) return x.idb.index < y.idb.index;
-    return x.idb.generation < y.idb.generation;
+    const uint64_t xa = KeyOf(x.ida), ya = KeyOf(y.ida);
+    return xa != ya ? xa < ya : KeyOf(x.idb) < KeyOf(y.idb);
 }
 
-bool SamePair(const ContactPair& x, const ContactPair& y) {
-    return x.ida == y.ida && x.idb == y.idb;
+bool KeyLess(const physics_detail::PairKey& x, const physics_detail::PairKey& y) {
+    return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
 
-// A pair of c0 and c1, ordered by id; `swapped` says whether c1 came first.
-ContactPair OrderedPair(Collider* c0, Collider* c1, bool trigger, bool& swapped) {
-    ContactPair p;
-    swapped = c1->Id().index < c0->Id().index;
+// Makes `p` the pair of the colliders of shapes s0 and s1, ordered by id;
+// returns whether s1's came first.
+bool SetOrdered(ContactPair& p, const btCollisionShape& s0, const btCollisionShape& s1, bool trigger) {
+    const ObjectId id0 = physics_detail::IdOfShape(s0), id1 = physics_detail::IdOfShape(s1);
+    auto* c0 = static_cast<Collider*>(s0.getUserPointer());
+    auto* c1 = static_cast<Collider*>(s1.getUserPointer());
+    const bool swapped = id1.index < id0.index;
     p.a = swapped ? c1 : c0;
     p.b = swapped ? c0 : c1;
-    p.ida = p.a->Id();
-    p.idb = p.b->Id();
+    p.ida = swapped ? id1 : id0;
+    p.idb = swapped ? id0 : id1;
     p.trigger = trigger;
-    return p;
+    return swapped;
 }
 
 btVector3 VelocityBeforeStep(const btCollisionObject* o) {
     if (const btRigidBody* r = btRigidBody::upcast(o)) {
         if (r->isKinematicObject()) return r->getLinearVelocity();
-        return static_cast<RigidBody*>(r->getUserPointer())->State()->velocityBefore;
+        return static_cast<const physics_detail::MotionState*>(r->getMotionState())->velocityBefore;
     }
     return btVector3(0, 0, 0);
 }
@@ -52,6 +57,7 @@ bool SolidPairOf(const btPersistentManifold& man, ContactPair& out) {
     const int n = man.getNumContacts();
     const btCollisionObject* o0 = man.getBody0();
     const btCollisionObject* o1 = man.getBody1();
+    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
     constexpr float kTouching = 1e-3f;
     std::array<float, 4> distance{};
     int best = -1;
@@ -61,13 +67,12 @@ bool SolidPairOf(const btPersistentManifold& man, ContactPair& out) {
     }
     if (best < 0) return false;
     const btManifoldPoint& bp = man.getContactPoint(best);
-    Collider* c0 = physics_detail::ResolveCollider(o0, bp.m_index0);
-    Collider* c1 = physics_detail::ResolveCollider(o1, bp.m_index1);
-    if (!c0 || !c1 || c0 == c1) return false;
-    if (c0->State()->isController || c1->State()->isController) return false;
-    if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
-    bool swap = false;
-    out = OrderedPair(c0, c1, false, swap);
+    const btCollisionShape* s0 = physics_detail::ResolveShape(o0, bp.m_index0);
+    const btCollisionShape* s1 = physics_detail::ResolveShape(o1, bp.m_index1);
+    if (!s0 || !s1 || !s0->getUserPointer() || !s1->getUserPointer()) return false;
+    if (s0->getUserPointer() == s1->getUserPointer()) return false;
+    if (physics_detail::IsControllerObject(o0) || physics_detail::IsControllerObject(o1)) return false;
+    const bool swap = SetOrdered(out, *s0, *s1, false);
     const btVector3 rel = VelocityBeforeStep(o0) - VelocityBeforeStep(o1);  // body0's view
     out.relativeVelocity = swap ? -FromBt(rel) : FromBt(rel);
     for (int k = 0; k < n && k < 4; ++k) {
@@ -125,15 +130,16 @@ btScalar physics_detail::TriggerTest::addSingleResult(btManifoldPoint& cp, const
                                                       int, int, const btCollisionObjectWrapper* w1, int,
                                                       int) {
     if (cp.getDistance() >= 0) return 0;
-    auto* c0 = static_cast<Collider*>(w0->getCollisionShape()->getUserPointer());
-    auto* c1 = static_cast<Collider*>(w1->getCollisionShape()->getUserPointer());
+    const btCollisionShape& shape0 = *w0->getCollisionShape();
+    const btCollisionShape& shape1 = *w1->getCollisionShape();
+    auto* c0 = static_cast<Collider*>(shape0.getUserPointer());
+    auto* c1 = static_cast<Collider*>(shape1.getUserPointer());
     if (!c0 || !c1 || c0 == c1 || (!c0->isTrigger && !c1->isTrigger)) return 0;
     const ColliderState& s0 = *c0->State();
     const ColliderState& s1 = *c1->State();
     // A trigger reports only what moves: a body on either side, or a controller.
     if (!s0.attachedBody && !s1.attachedBody && !s0.isController && !s1.isController) return 0;
-    bool swapped = false;
-    out->push_back(OrderedPair(c0, c1, true, swapped));
+    SetOrdered(out->emplace_back(), shape0, shape1, true);
     return 0;
 }
 
@@ -178,7 +184,7 @@ void physics_detail::DeliverContact(Runtime& runtime, ContactEvent kind, const C
 }
 
 void PhysicsWorld::Impl::GatherContacts() {
-    scratch.clear();
+    gathered.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(m);
@@ -191,11 +197,33 @@ void PhysicsWorld::Impl::GatherContacts() {
                                   triggerTest);
             continue;
         }
-        ContactPair p;
-        if (SolidPairOf(*man, p)) scratch.push_back(p);
+        if (!SolidPairOf(*man, gathered.emplace_back())) gathered.pop_back();
     }
-    std::sort(scratch.begin(), scratch.end(), PairLess);
-    scratch.erase(std::unique(scratch.begin(), scratch.end(), SamePair), scratch.end());
+    SortGathered();
+}
+
+void PhysicsWorld::Impl::SortGathered() {
+    // Sorted by their keys alone, so that each pair is copied once, not moved
+    // about by the sort; the sort sees the same comparisons either way, so it
+    // orders (and keeps of a pair found twice) what sorting the pairs would.
+    // The manifolds mostly keep their order from step to step: when the keys
+    // come in as they did the step before, that step's order holds.
+    keys.clear();
+    for (size_t i = 0; i < gathered.size(); ++i)
+        keys.push_back({KeyOf(gathered[i].ida), KeyOf(gathered[i].idb), static_cast<uint32_t>(i)});
+    const auto sameKey = [](const physics_detail::PairKey& x, const physics_detail::PairKey& y) {
+        return x.a == y.a && x.b == y.b;
+    };
+    if (!std::equal(keys.begin(), keys.end(), lastKeys.begin(), lastKeys.end(), sameKey)) {
+        order = keys;
+        std::sort(order.begin(), order.end(), KeyLess);
+        keys.swap(lastKeys);
+    }
+    scratch.clear();
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && order[k].a == order[k - 1].a && order[k].b == order[k - 1].b) continue;
+        scratch.push_back(gathered[order[k].index]);
+    }
 }
 
 void PhysicsWorld::Impl::QueueContactChanges() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_hits.h"
@@ -175,10 +176,9 @@ void ReportTouches(Runtime& runtime, CharacterController& cc, const CapsuleMove&
         runtime.Guarded(cc, [&] { cc.Touched(hit); });
         SceneObject& o = cc.GetObject();
         for (size_t c = 0; c < o.ComponentCount(); ++c) {
-            if (auto* h = dynamic_cast<ControllerHitHandler*>(&o.ComponentAt(c))) {
-                Component& comp = o.ComponentAt(c);
+            Component& comp = o.ComponentAt(c);
+            if (auto* h = CastComponent<ControllerHitHandler>(comp))
                 runtime.Guarded(comp, [&] { h->ControllerHit(hit); });
-            }
         }
     }
 }
@@ -211,8 +211,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     // Place the capsule and its object.
     const Vec3 pos = move.Position();
     t.SetPosition(pos - centerOffset);
-    t.LocalToWorld();
-    st.poseVersion = t.PoseVersion();
+    st.poseVersion = t.FreshPoseVersion();
     st.object->setWorldTransform(physics_detail::ColliderWorldPose(cc, st));
     impl.world.updateSingleAabb(st.object.get());
 

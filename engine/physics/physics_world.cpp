@@ -18,33 +18,39 @@ bool physics_detail::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
         return false;
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const bool static0 = o0->isStaticObject() && !o0->isKinematicObject();
-    const bool static1 = o1->isStaticObject() && !o1->isKinematicObject();
-    return !(static0 && static1);
+    return !(physics_detail::IsFixed(*o0) && physics_detail::IsFixed(*o1));
 }
 
 // ---------------------------------------------------------------- set-up
 
 PhysicsWorld::Impl::Impl(Runtime& owner, const Vec3& worldGravity) : runtime(owner), gravity(worldGravity) {
+    compoundFirst.scratch = compoundSecond.scratch = &compoundScratch;
+    compoundSecond.compoundSecond = true;
+    physics_detail::CompoundAlgorithm::Install(dispatcher, config, compoundFirst, compoundSecond);
     layerMasks.fill(kAllLayers);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     pairs.reserve(1024);
+    gathered.reserve(1024);
     scratch.reserve(1024);
+    keys.reserve(1024);
+    lastKeys.reserve(1024);
+    order.reserve(1024);
     events.reserve(1024);
     colliders.reserve(1024);
     pending.reserve(256);
+    rejoining.reserve(64);
     bodies.reserve(1024);
+    tiltedInertia.reserve(64);
     queryObject.setCollisionShape(&querySphere);
-    triggerTest.out = &scratch;
+    triggerTest.out = &gathered;
     world.setInternalTickCallback(&Impl::PreTick, this, true);
 }
 
 void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
     auto* impl = static_cast<Impl*>(w->getWorldUserInfo());
-    for (RigidBody* b : impl->bodies) {
+    for (RigidBody* b : impl->tiltedInertia) {
         const Quat q = b->InertiaTensorRotation();
-        if (b->isKinematic || q == Quat(1, 0, 0, 0)) continue;
         btRigidBody& rb = *b->State()->rb;
         const btMatrix3x3 r = rb.getWorldTransform().getBasis() * btMatrix3x3(ToBt(q));
         const btMatrix3x3 inv = r.scaled(rb.getInvInertiaDiagLocal()) * r.transpose();
@@ -71,6 +77,7 @@ PhysicsWorld::~PhysicsWorld() {
         if (st.inWorld) m_impl->world.removeRigidBody(st.rb.get());
         st.inWorld = false;
         st.colliders.clear();
+        st.ownColliders.clear();
         while (st.compound && st.compound->getNumChildShapes()) st.compound->removeChildShapeByIndex(0);
     }
 }
@@ -155,7 +162,7 @@ void PhysicsWorld::Simulate(float dt) {
     impl.lastDt = dt;
     impl.SyncBodies(dt);
     impl.SyncColliders();
-    impl.ClampFastMotions(dt);
+    impl.PrepareBodies(dt);
     impl.world.stepSimulation(dt, 0, dt);
     impl.WriteBackBodies();
     impl.GatherContacts();

@@ -17,6 +17,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/bullet_internal.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_broadphase.h"
+#include "engine/physics/physics_compound_algorithm.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -44,24 +46,28 @@ inline btTransform ColliderWorldPose(Collider& c, const ColliderState& st) {
     return btTransform(ToBt(t.Rotation()), ToBt(p)) * st.shapeOffset;
 }
 
-// Which collider a contact or hit on `o` concerns; `child` is the compound child index, if any.
-inline Collider* ResolveCollider(const btCollisionObject* o, int child) {
+// The collider's shape a contact or hit on `o` concerns; `child` is the compound child index, if any.
+inline const btCollisionShape* ResolveShape(const btCollisionObject* o, int child) {
     const btCollisionShape* s = o->getCollisionShape();
-    if (!s) return nullptr;
-    if (s->isCompound()) {
-        const auto* c = static_cast<const btCompoundShape*>(s);
-        if (child < 0 || child >= c->getNumChildShapes()) return nullptr;
-        s = c->getChildShape(child);
-    }
-    return static_cast<Collider*>(s->getUserPointer());
+    if (!s || !s->isCompound()) return s;
+    const auto* c = static_cast<const btCompoundShape*>(s);
+    if (child < 0 || child >= c->getNumChildShapes()) return nullptr;
+    return c->getChildShape(child);
+}
+
+// Which collider a contact or hit on `o` concerns.
+inline Collider* ResolveCollider(const btCollisionObject* o, int child) {
+    const btCollisionShape* s = ResolveShape(o, child);
+    return s ? static_cast<Collider*>(s->getUserPointer()) : nullptr;
+}
+
+inline bool IsControllerObject(const btCollisionObject* o) {
+    return o->getUserIndex2() == kRoleController;
 }
 
 inline bool IsTriggerObject(const btCollisionObject* o) {
     return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
-
-// The body a collider moves with: the first one in the world on its object or an ancestor.
-RigidBody* NearestBody(const Collider& c);
 
 // Moves the object's broadphase proxy to another layer and drops its old pairs.
 inline void MoveProxyToLayer(btCollisionObject& o, int layer, uint32_t mask,
@@ -73,7 +79,15 @@ inline void MoveProxyToLayer(btCollisionObject& o, int layer, uint32_t mask,
     }
 }
 
-// Pure static objects never need a pair with each other; layers decide the rest.
+// Bullet's dispatcher with room for manifolds made up front, so that the
+// first step with more touching pairs than ever before does not allocate.
+struct Dispatcher final : btCollisionDispatcher {
+    explicit Dispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+        m_manifoldsPtr.reserve(1024);
+    }
+};
+
+// Fixed objects never need a pair with each other; layers decide the rest.
 struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
@@ -87,6 +101,12 @@ struct ContactPair {
     Vec3 relativeVelocity{0};                // a's minus b's
     std::array<ContactPoint, 4> contacts{};  // normals towards a
     int contactCount = 0;
+};
+
+// A contact pair's place in the sorted order: its ids, and where it was found.
+struct PairKey {
+    uint64_t a, b;
+    uint32_t index;
 };
 
 enum class ContactEvent { Enter, Stay, Leave, Start, End };
@@ -117,9 +137,13 @@ struct PhysicsWorld::Impl {
     Runtime& runtime;
     const Vec3& gravity;  // the world's, kept by PhysicsWorld
 
+    // Outlive the dispatcher, which hands them out.
+    physics_detail::CompoundScratch compoundScratch;
+    physics_detail::CompoundAlgorithm::CreateFunc compoundFirst, compoundSecond;
+
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    physics_detail::Dispatcher dispatcher{&config};
+    physics_detail::Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     physics_detail::LayerFilter filter;
@@ -127,10 +151,18 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> colliders;
     std::vector<Collider*> pending;
     std::vector<RigidBody*> bodies;
+    std::vector<RigidBody*> tiltedInertia;  // dynamic bodies whose inertia axes are turned
+    // Bumps whenever a body joins or leaves the world (see NearestBody).
+    uint64_t bodySetVersion = 0;
+    // Colliders that SyncColliders found re-parented under another body or rescaled.
+    std::vector<Collider*> rejoining;
     float lastDt = 0.02f;
 
-    // The pairs in contact after the last step (sorted), this step's, and what changed.
-    std::vector<physics_detail::ContactPair> pairs, scratch;
+    // The pairs in contact after the last step (sorted), this step's as found
+    // and in order, and what changed.
+    std::vector<physics_detail::ContactPair> pairs, gathered, scratch;
+    // This step's keys as found, the last sorted step's, and their sorted order.
+    std::vector<physics_detail::PairKey> keys, lastKeys, order;
     std::vector<physics_detail::QueuedContact> events;
     physics_detail::TriggerTest triggerTest;
 
@@ -146,8 +178,14 @@ struct PhysicsWorld::Impl {
     // Puts a joined collider into the world: into its body's shape, or as an object of its own.
     void BindCollider(Collider& c);
     void UnbindCollider(Collider& c);
+    // The body a collider moves with: the first one in the world on its object
+    // or an ancestor. Looked up once and kept until the hierarchy above the
+    // collider or the set of bodies changes.
+    RigidBody* NearestBody(Collider& c);
     // Moved, re-parented, re-layered or rescaled colliders catch up with their transforms.
     void SyncColliders();
+    // Whether the collider must leave and join again (another body, another scale).
+    bool NeedsRejoin(Collider& c);
     void SyncCollider(Collider& c);
 
     // --- Bodies (physics_bodies.cpp)
@@ -158,13 +196,15 @@ struct PhysicsWorld::Impl {
     // Changed settings and transforms reach the bodies before the simulation.
     void SyncBodies(float dt);
     void SyncBody(RigidBody& b, float dt);
-    void ClampFastMotions(float dt);
+    // Right before the simulation: continuous collision, and the bodies PreTick turns the inertia of.
+    void PrepareBodies(float dt);
     // Dynamic bodies write their simulated pose back to their transforms.
     void WriteBackBodies();
 
     // --- Contacts (physics_contacts.cpp)
     // This step's touching collider pairs, sorted, into scratch.
     void GatherContacts();
+    void SortGathered();
     // Compares them with the last step's and queues the changes (and the stays).
     void QueueContactChanges();
     void DeliverQueuedContacts();

@@ -37,12 +37,13 @@ void FollowPlayer::Frame() {
     enemies::TurnAndWalk(GetTransform(), *player, smoothrortate, speed, GetRuntime().GetTime().frameDelta);
     // The spawn runs before the permission is given back, so a zombie whose
     // pair filled the group spawns again only on its second frame after the
-    // group has shrunk.
-    if (Parent->GetTransform().ChildCount() <= kGroupCap) {
+    // group has shrunk. (The group outlives the frame: destruction waits for its end.)
+    const engine::Transform& group = Parent->GetTransform();
+    if (group.ChildCount() <= kGroupCap) {
         ZombieSpawn();
         allow = true;
     }
-    if (Parent->GetTransform().ChildCount() >= kGroupCap) allow = false;
+    if (group.ChildCount() >= kGroupCap) allow = false;
 }
 
 void FollowPlayer::ZombieSpawn() {

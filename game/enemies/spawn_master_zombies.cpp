@@ -29,11 +29,12 @@ void SpawnMasterZombies::Frame() {
     // The permission outlives this frame only while the group is empty, so
     // a master zombie spawns on what it started with or after the group
     // has emptied; the bound of 5 never decides anything.
-    if (MasterParent->GetTransform().ChildCount() <= 5) {
+    const engine::Transform& group = MasterParent->GetTransform();
+    if (group.ChildCount() <= 5) {
         ZombieSpawn();
         allow = true;
     }
-    if (MasterParent->GetTransform().ChildCount() >= 1) allow = false;
+    if (group.ChildCount() >= 1) allow = false;
 }
 
 void SpawnMasterZombies::ZombieSpawn() {

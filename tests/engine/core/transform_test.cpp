@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <string>
 #include <vector>
@@ -172,6 +176,51 @@ TEST_F(TransformTest, ReadingOnlyAChildRefreshesWhatItNeedsAndNoMore) {
     EXPECT_NE(d->Position(), Vec3(0));
     c->SetLocalEulerAngles({0, 90, 0});
     ExpectFresh("a child read, then its parents moved");
+}
+
+TEST_F(TransformTest, PoseReadsGiveTheWholeMatrixsBits) {
+    // A pose read builds no matrix; its origin must still be the bits of the
+    // chain's whole product, which is written out here: -0, zero and
+    // negative scales, tiny, huge and non-finite values included.
+    const float values[] = {0.0f, -0.0f, 1.0f, -2.5f, 1e-40f, -3e7f, 0.1f, 7.0f, INFINITY};
+    uint32_t seed = 12345;
+    auto pick = [&](int limit) {
+        seed = seed * 1664525u + 1013904223u;
+        return values[(seed >> 8) % static_cast<uint32_t>(limit)];
+    };
+    auto localOf = [](const Transform& t) {
+        return glm::translate(Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+               glm::scale(Mat4(1), t.LocalScale());
+    };
+    auto same = [](const auto& x, const auto& y) {
+        std::array<uint32_t, sizeof x / sizeof(uint32_t)> bx, by;
+        std::memcpy(bx.data(), &x, sizeof x);
+        std::memcpy(by.data(), &y, sizeof y);
+        return bx == by;
+    };
+    const std::vector<Transform*> chain = {root, a, b, c, d};
+    for (int i = 0; i < 400; ++i) {
+        const int limit = i < 300 ? 8 : 9;  // the last ones with infinities
+        for (Transform* t : {root, a, c, d}) {
+            t->SetLocalPosition({pick(limit), pick(limit), pick(limit)});
+            t->SetLocalRotation(Quat(pick(8) + 0.5f, pick(8), pick(8), pick(8)));
+            t->SetLocalScale({pick(8), pick(8), pick(8)});
+        }
+        Mat4 product(1);
+        for (size_t k = 0; k < chain.size(); ++k) {
+            Transform& t = *chain[k];
+            product = k == 0 ? localOf(t) : product * localOf(t);
+            const std::string what = "case " + std::to_string(i) + ", " + t.GetObject().Name();
+            const Vec3 origin = t.Position();
+            EXPECT_TRUE(same(origin, Vec3(product[3]))) << what;
+            // A pose read is enough for the next change to show in the version.
+            const uint64_t version = t.PoseVersion();
+            t.SetLocalScale(t.LocalScale());
+            EXPECT_NE(t.PoseVersion(), version) << what;
+            EXPECT_TRUE(same(t.LocalToWorld(), product)) << what;
+            EXPECT_TRUE(same(t.Position(), origin)) << what;
+        }
+    }
 }
 
 TEST_F(TransformTest, ReParentingKeepsTheWorldPoseOrTheLocalPose) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/math/format.h"
 #include "engine/math/interpolate.h"
@@ -62,6 +64,34 @@ TEST(Rotation, LookRotationPointsForwardWithUpKeptClose) {
     // Degenerate inputs give a valid rotation.
     EXPECT_NEAR(glm::length(LookRotation(Vec3(0))), 1.0f, 1e-5);
     ExpectVecNear(LookRotation(kUp) * kForward, kUp);
+}
+
+TEST(Rotation, LookRotationKeepsTheBitsOfTheMatrixWayOfBuildingIt) {
+    // The basis built, normalised with glm and turned into a quaternion:
+    // what the zombies' chase was tuned on, to the bit.
+    auto reference = [](Vec3 forward, Vec3 up) {
+        const float flen = glm::length(forward);
+        if (!(flen > 1e-8f)) return Quat(1, 0, 0, 0);
+        const Vec3 f = forward / flen;
+        Vec3 r = glm::cross(up, f);
+        if (glm::length(r) < 1e-6f) {
+            r = glm::cross(std::abs(f.y) < 0.999f ? kUp : kForward, f);
+            if (glm::length(r) < 1e-6f) r = kRight;
+        }
+        r = glm::normalize(r);
+        return glm::normalize(glm::quat_cast(glm::mat3(r, glm::cross(f, r), f)));
+    };
+    engine::Random rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        Vec3 d(rng.Range(-50.0f, 50.0f), rng.Range(-3.0f, 3.0f), rng.Range(-50.0f, 50.0f));
+        if (i % 7 == 0) d.y = 0;
+        if (i % 11 == 0) d = Vec3(0, d.y, 0);  // straight up or down
+        if (i % 13 == 0) d *= 1e-5f;
+        const Vec3 up = i % 5 == 0 ? glm::normalize(Vec3(rng.Range(-1.0f, 1.0f), 1, 0)) : kUp;
+        const Quat got = LookRotation(d, up), want = reference(d, up);
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(got[k]), std::bit_cast<uint32_t>(want[k])) << i;
+    }
 }
 
 TEST(Rotation, FromToTakesOneDirectionOntoTheOther) {

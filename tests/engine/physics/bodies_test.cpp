@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 
 #include "support/physics_fixture.h"
 
@@ -172,6 +173,38 @@ TEST_F(BodyTest, CompoundBodyCarriesChildColliders) {
     EXPECT_EQ(right->GetObject().GetComponent<BoxCollider>()->AttachedBody(), nullptr);
     ASSERT_TRUE(physics.RayCast({1, 5, 0}, -kUp, hit));
     EXPECT_EQ(hit.transform, right);
+}
+
+TEST_F(BodyTest, AttachedBodyFollowsTheHierarchyAndTheBodiesInTheWorld) {
+    // The body found for a collider is kept between steps; every change that
+    // can make another body the nearest one must show.
+    physics.SetGravity({0, 0, 0});
+    SceneObject& cart = Create("Cart");
+    RigidBody& cartBody = cart.AddComponent<RigidBody>();
+    SceneObject& crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
+    auto* collider = crate.GetComponent<BoxCollider>();
+    PhysicsSteps(1);
+    RigidBody* own = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        RigidBody* const* expected;  // read after the change
+    };
+    RigidBody* const none = nullptr;
+    RigidBody* const cartsBody = &cartBody;
+    const Case cases[] = {
+        {"put under the cart", [&] { crate.GetTransform().SetParent(&cart.GetTransform()); }, &cartsBody},
+        {"the cart's body disabled", [&] { cartBody.SetEnabled(false); }, &none},
+        {"the cart's body enabled again", [&] { cartBody.SetEnabled(true); }, &cartsBody},
+        {"a body of its own added", [&] { own = &crate.AddComponent<RigidBody>(); }, &own},
+        {"its own body destroyed", [&] { runtime.Destroy(*own); }, &cartsBody},
+        {"taken from under the cart", [&] { crate.GetTransform().SetParent(nullptr); }, &none},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        PhysicsSteps(1);
+        EXPECT_EQ(collider->AttachedBody(), *c.expected) << c.what;
+    }
 }
 
 std::vector<Vec3> RunPile() {

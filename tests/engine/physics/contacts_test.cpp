@@ -75,6 +75,32 @@ TEST_F(ContactTest, OverlapOfASingleStepStaysOnceBetweenEnterAndLeave) {
     EXPECT_EQ(zoneLog.events, (std::vector<std::string>{"enter Body", "stay Body", "leave Body"}));
 }
 
+TEST_F(ContactTest, FixedTriggerMovedOntoSeveralBodiesAtOnceEntersEach) {
+    // One moving object in reach of a moved trigger is paired directly,
+    // several through the broadphase's tree walk: both must find them all.
+    SceneObject& zone = Box("Zone", {-20, 0, 0}, {3, 3, 3});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.AddComponent<ContactRecorder>();
+    Box("Wall", {0, 0, 1}, {1, 1, 1});  // fixed: never a pair, never a report
+    for (const char* name : {"A", "B", "C"}) {
+        SceneObject& ball = Ball(name, {name[0] == 'A' ? -0.8f : (name[0] == 'B' ? 0.0f : 0.8f), 0, 0}, 0.3f);
+        ball.GetComponent<RigidBody>()->useGravity = false;
+    }
+    SceneObject& far = Ball("Far", {10, 0, 0}, 0.3f);
+    far.GetComponent<RigidBody>()->useGravity = false;
+    PhysicsSteps(1);
+    zone.GetTransform().SetPosition({0, 0, 0});
+    PhysicsSteps(1);
+    EXPECT_EQ(zoneLog.events,
+              (std::vector<std::string>{"enter A", "stay A", "enter B", "stay B", "enter C", "stay C"}));
+    zoneLog.events.clear();
+    zone.GetTransform().SetPosition({10, 0, 0});  // onto one body alone
+    PhysicsSteps(1);
+    EXPECT_EQ(zoneLog.Count("enter Far"), 1);
+    EXPECT_EQ(zoneLog.Count("leave A") + zoneLog.Count("leave B") + zoneLog.Count("leave C"), 3);
+    EXPECT_EQ(zoneLog.Count("enter Wall"), 0);
+}
+
 TEST_F(ContactTest, TriggerWithoutAnyBodyStaysSilent) {
     SceneObject& wall = Box("Wall", {0, 0, 0}, {1, 1, 1});
     auto& rec = wall.AddComponent<ContactRecorder>();

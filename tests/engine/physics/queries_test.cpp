@@ -235,4 +235,20 @@ TEST_F(QueryTest, CollidersFollowTheirObjectsAndLeaveWhenDestroyed) {
     EXPECT_FALSE(physics.RayCast({-3, 0, 0}, kForward, hit));
 }
 
+TEST_F(QueryTest, AColliderAfterARejoinedOneFollowsInTheSameStep) {
+    // Rescaling makes a collider leave and join again; the one after it in
+    // the world's list must still catch up with its own move in that step.
+    SceneObject& grown = Box("Grown", {0, 0, 5}, {1, 1, 1});
+    SceneObject& moved = Box("Moved", {3, 0, 5}, {1, 1, 1});
+    PhysicsSteps(1);
+    grown.GetTransform().SetLocalScale({2, 2, 2});
+    moved.GetTransform().SetPosition({6, 0, 5});
+    PhysicsSteps(1);
+    EXPECT_NEAR(grown.GetComponent<BoxCollider>()->GetBounds().extents.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(moved.GetComponent<BoxCollider>()->GetBounds().center.x, 6.0f, 1e-4f);
+    RayHit hit;
+    EXPECT_TRUE(physics.RayCast({6, 0, 0}, kForward, hit));
+    EXPECT_FALSE(physics.RayCast({3, 0, 0}, kForward, hit));
+}
+
 }  // namespace
