@@ -15,6 +15,8 @@
 namespace app {
 namespace {
 
+using engine::Finite;
+
 using Verb = ScriptEvent::Verb;
 
 struct VerbName {
@@ -52,10 +54,6 @@ bool HasPosition(Verb v) {
 }
 bool HasKey(Verb v) {
     return v == Verb::KeyDown || v == Verb::KeyUp;
-}
-
-bool Finite(engine::Vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 std::string Quoted(std::string_view word) {

@@ -23,10 +23,6 @@ bool Ended(TouchPhase p) {
 constexpr size_t kReservedEvents = 256;
 constexpr size_t kReservedTouches = 16;
 
-bool Finite(Vec2 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
 Vec2 WithinReach(Vec2 p) {
     return glm::clamp(p, Vec2(-Input::kPositionLimit), Vec2(Input::kPositionLimit));
 }

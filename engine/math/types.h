@@ -3,6 +3,7 @@
 // towards right. Distances are metres, angles degrees at every interface.
 #pragma once
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -31,6 +32,17 @@ inline constexpr Vec3 kUp{0, 1, 0};
 
 inline Quat IdentityRotation() {
     return Quat(1, 0, 0, 0);
+}
+
+// No infinite or not-a-number part: what input, poses and physics accept.
+inline bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool Finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 }  // namespace engine

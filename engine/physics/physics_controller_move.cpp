@@ -189,7 +189,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 displacement
     Flush();
     Log& log = m_runtime.GetLog();
     ColliderState& st = *cc.State();
-    if (!physics_detail::Finite(displacement)) {
+    if (!Finite(displacement)) {
         log.Warning("CharacterController::Move on '" + cc.GetObject().Name() +
                     "': non-finite displacement ignored");
         return cc.m_flags;

@@ -82,7 +82,7 @@ struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
 
 bool ValidQuery(Log& log, const char* what, Vec3 origin, Vec3 direction, float maxDistance,
                 bool needsDirection) {
-    if (!physics_detail::Finite(origin) || !physics_detail::Finite(direction) || std::isnan(maxDistance)) {
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
         log.Warning(std::string("PhysicsWorld::") + what +
                     ": non-finite origin, direction or distance; no hit");
         return false;

@@ -87,7 +87,7 @@ btDiscreteDynamicsWorld& PhysicsWorld::NativeWorld() {
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
-    if (!physics_detail::Finite(g)) {
+    if (!Finite(g)) {
         m_runtime.GetLog().Warning("PhysicsWorld: gravity must be finite; kept the old value");
         return;
     }

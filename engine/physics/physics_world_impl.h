@@ -27,10 +27,6 @@ class Log;
 
 namespace physics_detail {
 
-inline bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 inline int GroupOf(int layer) {
     return static_cast<int>(1u << layer);
 }

@@ -39,10 +39,6 @@ btRigidBody* Pushable(const RigidBody& b) {
     return rb && !b.isKinematic ? rb : nullptr;
 }
 
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 bool CheckFinite(const RigidBody& b, Vec3 v, const char* what) {
     if (Finite(v)) return true;
     b.GetRuntime().GetLog().Warning(std::string("RigidBody::") + what + " on '" + b.GetObject().Name() +
