@@ -15,6 +15,7 @@
 #include "kit/utils/audio.h"
 #include "kit/utils/component_extensions.h"
 #include "kit/utils/level_cache.h"
+#include "kit/weaponview/player_camera.h"
 
 namespace Tarrow {
 
@@ -24,6 +25,8 @@ namespace {
 constexpr float kPushScale = 1.75f;
 // Lighter bodies are pushed as if they weighed this much, so a pebble does not fly off.
 constexpr float kMassFloor = 1;
+// How long a hit at the centre shakes the player's camera.
+constexpr float kShakeSeconds = 0.5f;
 
 }  // namespace
 
@@ -129,17 +132,13 @@ void Explosion::Strike(engine::Collider& target, const std::shared_ptr<DamageInf
     if (IDamageHandler* handler = target.GetObject().GetComponent<IDamageHandler>()) {
         record->SetInfo(k * damage, &GetTransform(), by, EDamageType::Explosion);
         handler->TakeDamage(record);
-        if (handler->isPlayer()) ShakePlayerCamera(k);
+        if (handler->isPlayer()) PlayerCamera::Shake(k * kShakeSeconds, k);
     }
     if (engine::RigidBody* body = target.AttachedBody(); body && !body->isKinematic) {
         const float mass = body->mass > kMassFloor ? body->mass : kMassFloor;
         body->AddExplosionForce(k * kPushScale * force / mass, centre, radius, upwardsModifier,
                                 engine::ForceMode::Impulse);
     }
-}
-
-void Explosion::ShakePlayerCamera(float) {
-    // Comes with the player camera.
 }
 
 float Explosion::PlaySoundAndParticles() {

@@ -63,8 +63,6 @@ private:
     void Explode(ICharacter* by);
     // Damages, pushes and shakes for one found collider, when the blast sees it.
     void Strike(engine::Collider& target, const std::shared_ptr<DamageInfo>& record, ICharacter* by);
-    // Shakes the player's camera for a hit of strength k (1 at the centre).
-    void ShakePlayerCamera(float k);
     // Plays the blast's sound and particles; how long they last.
     float PlaySoundAndParticles();
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/audio/audio_source.h"
+#include "engine/math/interpolate.h"
 #include "engine/math/rotation.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_system.h"
@@ -14,6 +15,7 @@
 #include "kit/health/damage/i_damage_handler.h"
 #include "kit/utils/component_extensions.h"
 #include "kit/utils/event_handler.h"
+#include "kit/weaponview/player_camera.h"
 #include "support/effects_project.h"
 #include "support/test_health.h"
 
@@ -76,11 +78,7 @@ protected:
         owner = &Create("Shooter").AddComponent<kit_testing::TestCharacter>();
     }
 
-    Explosion& Blast(Vec3 position = {0, 0, 0}) {
-        SceneObject& o = Create("Blast");
-        o.GetTransform().SetPosition(position);
-        return o.AddComponent<Explosion>();
-    }
+    Explosion& Blast() { return Create("Blast").AddComponent<Explosion>(); }
     // A thin box facing the origin, its near face `distance` metres away, `bearing` degrees right of +z.
     SceneObject& Slab(std::string name, float distance, float bearing = 0) {
         SceneObject& o = Create(std::move(name));
@@ -163,6 +161,46 @@ TEST_F(ExplosionTest, WhatTheSightRayMeetsFirstShieldsWhatLiesBehindIt) {
     }
 }
 
+TEST_F(ExplosionTest, PlayerHitShakesTheCameraUnlessItIsShakingAlready) {
+    engine::Transform& camera = Create("PlayerCamera").AddComponent<Tarrow::PlayerCamera>().GetTransform();
+    camera.SetLocalPosition({0, 1.6f, -3});
+    auto& npc = Slab("Npc", 1.4f, -90).AddComponent<kit_testing::TestCharacter>();
+    auto& player = Slab("Player", 1.4f).AddComponent<kit_testing::TestCharacter>();
+    player.player = true;
+    player.GetObject().SetActive(false);
+    Explosion& npcBlast = Blast();
+    Step();
+    InFrame([&] { npcBlast.StartExplode(); });
+    EXPECT_EQ(npc.takeDamageCalls, 1);
+    EXPECT_FALSE(Tarrow::PlayerCamera::isShaking());
+
+    npc.GetObject().SetActive(false);
+    player.GetObject().SetActive(true);
+    Explosion& first = Blast();
+    Explosion& second = Blast();
+    Step();
+    // The shake's first move is made inside the blast: k 0.8 gives strength 0.8 x 250.
+    constexpr uint32_t kSeed = 7;
+    runtime.GetRandom().Seed(kSeed);
+    InFrame([&] { first.StartExplode(); });
+    ASSERT_EQ(player.takeDamageCalls, 1);
+    EXPECT_TRUE(Tarrow::PlayerCamera::isShaking());
+    engine::Random draws(kSeed);
+    const float amount = draws.Range(-200.0f, 200.0f);
+    const Vec3 target = Vec3(0, 1.6f, -3) + draws.InsideUnitSphere() * amount * 0.035f;
+    const Vec3 moved = engine::math::Lerp(Vec3(0, 1.6f, -3), target, 2 * runtime.GetTime().smoothDelta);
+    EXPECT_NEAR(glm::distance(camera.LocalPosition(), moved), 0, 1e-4f);
+
+    // A second blast while it shakes changes nothing: the shake still ends 0.4 s after the first.
+    Step(11);
+    InFrame([&] { second.StartExplode(); });
+    EXPECT_EQ(player.takeDamageCalls, 2);
+    Step(10);  // 0.37 s after the first blast
+    EXPECT_TRUE(Tarrow::PlayerCamera::isShaking());
+    Step(4);
+    EXPECT_FALSE(Tarrow::PlayerCamera::isShaking());
+}
+
 TEST_F(ExplosionTest, LooseBodiesArePushedByForceOverTheirMassWithAFloorOfOne) {
     struct Case {
         float mass;
@@ -226,6 +264,8 @@ TEST_F(ExplosionTest, GoesOffOnceAtTheEndOfItsDelay) {
         Struck& target = Target("Target", 2);
         Explosion& blast = Blast();
         blast.fragments = &debris.Root();
+        const engine::Quat turned = engine::math::Euler(0, 30, 0);
+        blast.GetTransform().SetPositionAndRotation({0, 0.5f, 0}, turned);
         // Its particles keep it a while after it has gone off.
         blast.GetObject().AddComponent<engine::ParticleSystem>().startLifetime = 1;
         Step();
@@ -250,8 +290,11 @@ TEST_F(ExplosionTest, GoesOffOnceAtTheEndOfItsDelay) {
             blast.StartExplode(0.0f);
         });
         EXPECT_EQ(target.hits.size(), 1u);
-        EXPECT_EQ(runtime.FindComponents<DebrisMark>().size(), 1u);
-        for (DebrisMark* d : runtime.FindComponents<DebrisMark>()) runtime.Destroy(d->GetObject());
+        const std::vector<DebrisMark*> fragments = runtime.FindComponents<DebrisMark>();
+        ASSERT_EQ(fragments.size(), 1u);
+        EXPECT_EQ(fragments[0]->GetTransform().Position(), Vec3(0, 0.5f, 0));
+        EXPECT_NEAR(glm::dot(fragments[0]->GetTransform().Rotation(), turned), 1, 1e-6f);
+        runtime.Destroy(fragments[0]->GetObject());
         runtime.Destroy(target.GetObject());
         Step();
     }
