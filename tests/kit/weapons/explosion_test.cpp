@@ -120,9 +120,12 @@ TEST_F(ExplosionTest, DamageFallsLinearlyToTheEdgeAndReachesOnlyVisibleHandlers)
     shell.radius = 0.3f;
     shell.center = {0, 0, -1};  // off the centre, where the sight ray would meet it
     Struck& self = blast.GetObject().AddComponent<Struck>();
+    blast.GetObject().AddComponent<engine::ParticleSystem>().startLifetime = 1;  // keeps it a while
     Step();
 
+    const engine::Ref<Explosion> kept = &blast;
     InFrame([&] { blast.StartExplode(owner); });
+    ASSERT_TRUE(kept);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
         if (cases[i].damage < 0) {
@@ -285,6 +288,7 @@ TEST_F(ExplosionTest, GoesOffOnceAtTheEndOfItsDelay) {
         EXPECT_EQ(target.hits[0].owner, owner);
 
         // Later calls, at once or delayed, change nothing: no second hit, no second fragment.
+        ASSERT_TRUE(engine::Ref<Explosion>(&blast)) << "its particles keep it a second";
         InFrame([&] {
             blast.StartExplode();
             blast.StartExplode(0.0f);
@@ -317,11 +321,12 @@ TEST_F(ExplosionTest, DeactivatedDuringItsDelayItNeverGoesOff) {
 TEST_F(ExplosionTest, DeathObjectGivenAnOwnerGoesOffOnItsNextFrameCreditedToThatOwner) {
     engine::ObjectTree deathObject;
     SceneObject& root = deathObject.Add("BarrelBlast");
-    root.AddComponent<Explosion>().SetEnabled(false);  // saved disabled: creation enables it
+    root.AddComponent<Explosion>().SetEnabled(false);               // saved disabled: creation enables it
+    root.AddComponent<engine::ParticleSystem>().startLifetime = 1;  // stays a second once gone off
     Struck& target = Target("Target", 2);
     Step();
 
-    Explosion* copy = nullptr;
+    engine::Ref<Explosion> copy;
     InFrame([&] {
         copy = &Tarrow::ComponentExtensions::SpawnCopy(*root.GetComponent<Explosion>(), {0, 0, 0},
                                                        engine::Quat(1, 0, 0, 0));
