@@ -32,4 +32,11 @@ void Audio::SetupForSFX(engine::AudioSource& source) {
     source.pitch = source.GetRuntime().GetTime().timeScale;
 }
 
+engine::Ref<engine::AudioClip> Audio::GetRandomClip(std::span<const engine::Ref<engine::AudioClip>> clips) {
+    if (clips.empty()) return nullptr;
+    engine::Runtime* runtime = engine::Runtime::Current();
+    ENGINE_ASSERT(runtime, "Audio::GetRandomClip needs a runtime");
+    return clips[static_cast<size_t>(runtime->GetRandom().Range(0, static_cast<int>(clips.size())))];
+}
+
 }  // namespace Tarrow::Utils

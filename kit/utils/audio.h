@@ -3,6 +3,8 @@
 // stepping (Runtime::Current()).
 #pragma once
 
+#include <span>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/transform.h"
@@ -25,6 +27,10 @@ public:
     // play on creation, no loop, fully positioned, pitch at the current time
     // scale (so a slowed game sounds slowed). Call again before each one-shot.
     static void SetupForSFX(engine::AudioSource& source);
+
+    // One of the clips, each as likely as the others; none from an empty list.
+    static engine::Ref<engine::AudioClip> GetRandomClip(
+        std::span<const engine::Ref<engine::AudioClip>> clips);
 };
 
 }  // namespace Tarrow::Utils
