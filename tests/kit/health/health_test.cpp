@@ -85,6 +85,21 @@ TEST_F(HealthTest, ANewHealthIsThreeQuartersFull) {
     EXPECT_TRUE(health.isAlive());
 }
 
+TEST_F(HealthTest, HealthInPercentRoundsHalvesToEvenAndSurvivesOddMaximums) {
+    struct Case {
+        int current;
+        int max;
+        int percent;
+    };
+    const Case cases[] = {{75, 100, 75}, {1, 8, 12}, {3, 8, 38}, {2147483647, 1, 2147483520}, {5, 0, 0}};
+    auto& health = Body("Crate");
+    for (const Case& c : cases) {
+        FieldOf<int>(health, "currentHealth") = c.current;
+        health.SetMaxHealth(c.max);
+        EXPECT_EQ(health.HealthInPercent(), c.percent) << c.current << " of " << c.max;
+    }
+}
+
 TEST_F(HealthTest, DamageIsScaledByArmourAndByTheDifficultyForCharactersOnly) {
     struct Case {
         EArmorType armor;
@@ -311,8 +326,9 @@ TEST_F(HealthTest, ACharactersKillingBlowPlaysTheDeathBeforeThePain) {
     npc.TakeDamage(Hit(10));  // below damageToPain and above percentToPain: no pain
     EXPECT_EQ(audio.OneShotCount(), 0);
     npc.TakeDamage(Hit(65));
-    EXPECT_EQ(Journal(), (Lines{"Damaged 65", "Dead 0", "Pain 0", "Damaged 0"}));
-    EXPECT_EQ(audio.OneShotCount(), 2);
+    // The death sound plays before OnDead; the pain (list, then sound) after both.
+    EXPECT_EQ(Journal(),
+              (Lines{"Damaged 65 sounds=0", "Dead 0 sounds=1", "Pain 0 sounds=1", "Damaged 0 sounds=2"}));
 }
 
 }  // namespace
