@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "kit/health/player_character.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
@@ -197,6 +198,8 @@ void TarrowInputManager::SelectByDigitKeys() {
 }
 
 void TarrowInputManager::Pause() {
+    // The dead stay where they are.
+    if (const PlayerCharacter* player = PlayerCharacter::Instance(); player && !player->isAlive()) return;
     s_gameIsPaused = !s_gameIsPaused;
     GetRuntime().GetTime().timeScale = s_gameIsPaused ? 0.0f : 1.0f;
     if (engine::SceneObject* menu = m_menu.Get()) menu->SetActive(s_gameIsPaused);

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "kit/weaponview/hud_elements.h"
+#include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "kit/weaponview/weapon_orders.h"
 #include "support/kit_fixture.h"
@@ -39,6 +42,43 @@ protected:
         if (setUp) setUp(manager);
         rig.SetActive(true);
         return manager;
+    }
+
+    // A HUD with its five crosshair rectangles, the weapon panel's texts and
+    // images, a health panel 200 units wide and a red pain screen.
+    Tarrow::HudElements& MakeHud() {
+        engine::SceneObject& hud = Create("Hud");
+        hud.SetActive(false);
+        auto& h = hud.AddComponent<Tarrow::HudElements>();
+        const auto rect = [this, &hud](const char* name) {
+            return &Create(name, &hud.GetTransform()).AddComponent<engine::UiRect>();
+        };
+        h.crosshair = {rect("Point"), rect("Up"), rect("Down"), rect("Left"), rect("Right")};
+        const auto text = [this, &hud](const char* name) {
+            return &Create(name, &hud.GetTransform()).AddComponent<engine::Text>();
+        };
+        const auto image = [this, &hud](const char* name) {
+            return &Create(name, &hud.GetTransform()).AddComponent<engine::Image>();
+        };
+        h.weaponInformer.allAmmoText = text("AllAmmo");
+        h.weaponInformer.currentAmmoText = text("CurrentAmmo");
+        h.weaponInformer.ammoIcon = image("AmmoIcon");
+        h.weaponInformer.shootingModeIcon = image("ModeIcon");
+        engine::UiRect* panel = rect("HealthPanel");
+        panel->sizeOffset = {200, 20};
+        h.healthBar.healthPanel = panel;
+        h.healthBar.healthText = text("HealthText");
+        h.healthBar.painScreen = image("PainScreen");
+        h.healthBar.painColor = engine::Color::Red();
+        hud.SetActive(true);
+        return h;
+    }
+
+    // A player camera (with its camera) on "Camera", under `parent` if given.
+    Tarrow::PlayerCamera& MakeCamera(engine::Transform* parent = nullptr) {
+        engine::SceneObject& o = Create("Camera", parent);
+        o.AddComponent<engine::Camera>();
+        return o.AddComponent<Tarrow::PlayerCamera>();
     }
 
     static int Count(Tarrow::EWeaponOrder order) {
