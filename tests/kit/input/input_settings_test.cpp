@@ -21,7 +21,7 @@ using E = EActionEvent;
 // "pairs" two key pairs, not normalized; "look" the engine's LookX; "both"
 // LookX and A/D, normalized. Actions: "fire" by keys, "strafe" by walk
 // beyond 0.5 either way, "right" the same for the positive side only,
-// "turn" by the engine's LookX, "mixed" by Space or walk.
+// "turn" by the engine's LookX, "mixed" by Space or walk, "dual" by walk or pairs.
 const char* const kDatabase = R"({
   "axesDatabase": [
     {"name": "walk", "type": "Custom", "normalize": true, "customKeys": [{"negativeKey": "a", "positiveKey": "d"}]},
@@ -38,7 +38,8 @@ const char* const kDatabase = R"({
     {"name": "right", "type": "Axis",
      "actionAxes": [{"axisName": "walk", "threshold": 0.5, "axisStateClamp": "OnlyPositive"}]},
     {"name": "turn", "type": "Axis", "actionAxes": [{"axisName": "LookX", "axisSource": "NativeInput", "threshold": 0.5}]},
-    {"name": "mixed", "type": "Mixed", "keys": ["space"], "actionAxes": [{"axisName": "walk", "threshold": 0.5}]}
+    {"name": "mixed", "type": "Mixed", "keys": ["space"], "actionAxes": [{"axisName": "walk", "threshold": 0.5}]},
+    {"name": "dual", "type": "Axis", "actionAxes": [{"axisName": "walk", "threshold": 0.5}, {"axisName": "pairs", "threshold": 0.5}]}
   ]})";
 
 class InputSettingsTest : public testing_support::KitResourcesTest {
@@ -194,9 +195,9 @@ TEST_F(InputSettingsTest, MouseMotionReadAsAButton) {
                                           {-10, S::NegativeDown}, {-10, S::NegativePress},
                                           {-3, S::NegativeUp},    {0, S::NONE}};
     int n = 0;
-    for (auto [motion, state] : frames) {
-        if (motion != 0) input.MovePointer({motion, 0});
-        InFrame([&] { EXPECT_TRUE(InputSettings::GetActionAxis("turn", state)) << "frame " << n; });
+    for (const auto& f : frames) {
+        if (f.first != 0) input.MovePointer({f.first, 0});
+        InFrame([&] { EXPECT_TRUE(InputSettings::GetActionAxis("turn", f.second)) << "frame " << n; });
         ++n;
     }
 }
@@ -250,7 +251,7 @@ TEST_F(InputSettingsTest, BindingTwiceInARowBindsOnceAndUnbindingLeavesAListWith
 // then the axes read as buttons, then the axes' values.
 TEST_F(InputSettingsTest, DispatchRunsBoundHandlersInOrder) {
     UseDatabase(kDatabase);
-    auto note = [&](std::string what) { return Action([this, what] { calls.push_back(what); }); };
+    auto note = [&](const std::string& what) { return Action([this, what] { calls.push_back(what); }); };
     InFrame([&] {
         InputSettings::BindAction("mixed", E::Down, note("mixed down"));
         InputSettings::BindAction("fire", E::Press, note("fire press"));
@@ -259,6 +260,7 @@ TEST_F(InputSettingsTest, DispatchRunsBoundHandlersInOrder) {
         InputSettings::BindAction("fire", E::Up, note("fire up"));
         InputSettings::BindActionAxis("strafe", S::PositiveDown, note("strafe positive down"));
         InputSettings::BindActionAxis("strafe", S::NegativeDown, note("strafe negative down"));
+        InputSettings::BindActionAxis("dual", S::PositiveDown, note("dual positive down"));
         InputSettings::BindAxis("pairs", BasicAction<float>([this](float v) {
                                     calls.push_back("pairs " + std::to_string(static_cast<int>(v)));
                                 }));
@@ -277,10 +279,11 @@ TEST_F(InputSettingsTest, DispatchRunsBoundHandlersInOrder) {
     input.PressKey(Key::Space);
     input.PressKey(Key::D);
     EXPECT_EQ(update(), (Calls{"fire down", "fire down again", "fire press", "mixed down", "mixed down",
-                               "strafe positive down", "pairs 1"}))
-        << "a Mixed action whose key and axis both went down runs twice";
+                               "strafe positive down", "dual positive down", "pairs 1"}))
+        << "a Mixed action whose key and axis both went down runs twice; of two axes, the first runs";
     input.ReleaseKey(Key::F);
-    EXPECT_EQ(update(), (Calls{"fire up", "pairs 1"}));
+    // The second axis of "dual" was not queried in the first update, so it goes down only now.
+    EXPECT_EQ(update(), (Calls{"fire up", "dual positive down", "pairs 1"}));
     input.ReleaseKey(Key::D);
     input.PressKey(Key::J);
     EXPECT_EQ(update(), (Calls{"pairs -1"}));
@@ -375,10 +378,12 @@ TEST_F(InputSettingsTest, TheShippedDatabasePlaysWithMouseAndKeyboard) {
         {"nextWeapon", Key::None},    {"pause", Key::Escape},
         {"blockCursor", Key::Mouse0}, {"unblockCursor", Key::LeftAlt},
     };
-    for (auto [name, key] : actions) {
-        if (key != Key::None) input.PressKey(key);
-        InFrame([&] { EXPECT_TRUE(key == Key::None || InputSettings::GetAction(name, E::Down)) << name; });
-        if (key != Key::None) input.ReleaseKey(key);
+    for (const auto& a : actions) {
+        if (a.second != Key::None) input.PressKey(a.second);
+        InFrame([&] {
+            EXPECT_TRUE(a.second == Key::None || InputSettings::GetAction(a.first, E::Down)) << a.first;
+        });
+        if (a.second != Key::None) input.ReleaseKey(a.second);
         Step();
     }
     input.Scroll(-1);
@@ -391,13 +396,13 @@ TEST_F(InputSettingsTest, TheShippedDatabasePlaysWithMouseAndKeyboard) {
 
     const std::pair<Key, std::pair<float, float>> moves[] = {
         {Key::W, {0, 1}}, {Key::S, {0, -1}}, {Key::A, {-1, 0}}, {Key::D, {1, 0}}};
-    for (auto [key, xy] : moves) {
-        input.PressKey(key);
+    for (const auto& m : moves) {
+        input.PressKey(m.first);
         InFrame([&] {
-            EXPECT_EQ(InputSettings::GetAxis("moveX"), xy.first) << engine::KeyName(key);
-            EXPECT_EQ(InputSettings::GetAxis("moveY"), xy.second) << engine::KeyName(key);
+            EXPECT_EQ(InputSettings::GetAxis("moveX"), m.second.first) << engine::KeyName(m.first);
+            EXPECT_EQ(InputSettings::GetAxis("moveY"), m.second.second) << engine::KeyName(m.first);
         });
-        input.ReleaseKey(key);
+        input.ReleaseKey(m.first);
         Step();
     }
     input.MovePointer({20, -10});
