@@ -78,7 +78,7 @@ int RunHeadless(const HeadlessOptions& options) {
            (options.frames <= 0 || static_cast<long>(rt.GetTime().frameCount) < options.frames)) {
         const double now = rt.GetTime().unscaledTime;
         if (script) {
-            script->Feed(input, now);
+            script->Feed(input, now, static_cast<int64_t>(rt.GetTime().frameCount) + 1);
             if (script->QuitRequested()) break;
         } else {
             for (const ScriptEvent& e : pilot->Feed(rt, input))

@@ -32,6 +32,10 @@ constexpr VerbName kVerbs[] = {
     {Verb::Pointer, "pointer", "X Y"},
     {Verb::Press, "press", ""},
     {Verb::Release, "release", ""},
+    {Verb::ButtonDown, "button-down", "B"},
+    {Verb::ButtonUp, "button-up", "B"},
+    {Verb::Move, "move", "DX DY"},
+    {Verb::Wheel, "wheel", "STEPS"},
     {Verb::Tap, "tap", "X Y"},
     {Verb::Drag, "drag", "ID X0 Y0 X1 Y1 SECONDS"},
     {Verb::KeyDown, "key-down", "NAME"},
@@ -50,7 +54,10 @@ bool HasId(Verb v) {
 }
 bool HasPosition(Verb v) {
     return v == Verb::TouchDown || v == Verb::TouchMove || v == Verb::Pointer || v == Verb::Tap ||
-           v == Verb::Drag;
+           v == Verb::Drag || v == Verb::Move;
+}
+bool HasButton(Verb v) {
+    return v == Verb::ButtonDown || v == Verb::ButtonUp;
 }
 bool HasKey(Verb v) {
     return v == Verb::KeyDown || v == Verb::KeyUp;
@@ -130,6 +137,15 @@ std::string ReadArguments(std::istringstream& words, ScriptEvent& e) {
         if (!ReadFloat(word, e.seconds) || !std::isfinite(e.seconds))
             return "the drag's duration " + Quoted(word) + " is not a finite number of seconds";
     }
+    if (HasButton(e.verb)) {
+        if (!(words >> word)) return usage;
+        if (!ReadWhole(word, e.id)) return "the mouse button " + Quoted(word) + " is not a whole number";
+    }
+    if (e.verb == Verb::Wheel) {
+        if (!(words >> word)) return usage;
+        if (!ReadFloat(word, e.steps) || !std::isfinite(e.steps))
+            return "the wheel's steps " + Quoted(word) + " are not a finite number";
+    }
     if (HasKey(e.verb) && !(words >> e.key)) return usage;
     return "";
 }
@@ -163,8 +179,13 @@ std::string ReadRunSetting(const std::string& name, std::istringstream& words, S
 }  // namespace
 
 std::string ScriptEventProblem(const ScriptEvent& e) {
-    if (!std::isfinite(e.time) || !(e.time >= 0))
+    if (e.frame < 0) return "the frame " + Quoted(std::to_string(e.frame)) + " is not a frame number from 1";
+    if (e.frame == 0 && (!std::isfinite(e.time) || !(e.time >= 0)))
         return "the time " + Quoted(FormatTime(e.time)) + " is not a number of seconds from the start";
+    if (HasButton(e.verb) && !engine::PointerButtonKey(e.id))
+        return "the mouse button " + Quoted(std::to_string(e.id)) + " is outside 0.." +
+               std::to_string(engine::kPointerButtonCount - 1);
+    if (e.verb == Verb::Wheel && !std::isfinite(e.steps)) return "the wheel's steps are not finite";
     if (HasPosition(e.verb) && (!Finite(e.to) || (e.verb == Verb::Drag && !Finite(e.from))))
         return "a position is not finite";
     if (e.verb == Verb::Drag && !std::isfinite(e.seconds)) return "the drag's duration is not finite";
@@ -197,8 +218,12 @@ engine::Result<InputScript> ParseInputScript(const std::string& text) {
             continue;
         }
         ScriptEvent e;
-        if (!ReadWhole(first, e.time) || !std::isfinite(e.time) || !(e.time >= 0))
+        if (first.front() == '@') {
+            if (!ReadWhole(std::string_view(first).substr(1), e.frame) || e.frame < 1)
+                return fail("the frame " + Quoted(first) + " is not '@' and a frame number from 1");
+        } else if (!ReadWhole(first, e.time) || !std::isfinite(e.time) || !(e.time >= 0)) {
             return fail("the time " + Quoted(first) + " is not a number of seconds from the start");
+        }
         std::string verb;
         if (!(words >> verb)) return fail("a verb must follow the time");
         const VerbName* v = nullptr;
@@ -211,14 +236,18 @@ engine::Result<InputScript> ParseInputScript(const std::string& text) {
         if (std::string why = ScriptEventProblem(e); !why.empty()) return fail(why);
         script.events.push_back(std::move(e));
     }
+    // Timed events by their time, then those by frame by their frame.
     std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+                     [](const ScriptEvent& a, const ScriptEvent& b) {
+                         if ((a.frame > 0) != (b.frame > 0)) return b.frame > 0;
+                         return a.frame > 0 ? a.frame < b.frame : a.time < b.time;
+                     });
     return script;
 }
 
 std::string FormatScriptEvent(const ScriptEvent& e) {
     // Times keep every digit of the clock, so a replay feeds each event in the same frame.
-    std::string s = FormatTime(e.time);
+    std::string s = e.frame > 0 ? "@" + std::to_string(e.frame) : FormatTime(e.time);
     s += " ";
     s += VerbOf(e.verb).name;
     auto num = [&](float f) { s += " " + engine::FormatFloat(f); };
@@ -232,6 +261,8 @@ std::string FormatScriptEvent(const ScriptEvent& e) {
         num(e.to.y);
     }
     if (e.verb == Verb::Drag) num(e.seconds);
+    if (HasButton(e.verb)) s += " " + std::to_string(e.id);
+    if (e.verb == Verb::Wheel) num(e.steps);
     if (HasKey(e.verb)) {
         // Key names may be spelt with spaces ("left shift"); the script reads one word.
         s += " ";
@@ -267,16 +298,41 @@ std::string ScriptRunMismatch(const ScriptRun& recorded, float fps, uint32_t see
            "; replayed in another run it would give another game";
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) {
+    for (ScriptEvent& e : events) (e.frame > 0 ? m_framed : m_events).push_back(std::move(e));
+    auto byTime = [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; };
+    auto byFrame = [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; };
+    std::stable_sort(m_events.begin(), m_events.end(), byTime);
+    std::stable_sort(m_framed.begin(), m_framed.end(), byFrame);
+}
 
-void ScriptPlayer::Feed(engine::Input& input, double now) {
+void ScriptPlayer::Feed(engine::Input& input, double now, int64_t frame) {
     // A tap's release comes one frame after its press, so the press is seen.
     if (m_releaseTap) {
         input.PointerUp(0);
         m_releaseTap = false;
     }
-    while (m_next < m_events.size() && m_events[m_next].time <= now + 1e-9) {
-        const ScriptEvent& e = m_events[m_next++];
+    while (m_next < m_events.size() && m_events[m_next].time <= now + 1e-9)
+        Apply(input, m_events[m_next++], now);
+    while (m_nextFramed < m_framed.size() && m_framed[m_nextFramed].frame <= frame)
+        Apply(input, m_framed[m_nextFramed++], now);
+    // Drags under way move a step along their line each frame, and lift at the end.
+    for (size_t i = 0; i < m_active.size();) {
+        const ScriptEvent& d = m_active[i].event;
+        double t = d.seconds > 0 ? (now - m_active[i].startedAt) / d.seconds : 1.0;
+        if (std::isnan(t)) t = 1.0;  // started and fed at an endless time
+        if (t > 0) input.TouchMove(d.id, Along(d.from, d.to, std::min(1.0, t)));
+        if (t >= 1.0) {
+            input.TouchUp(d.id);
+            m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void ScriptPlayer::Apply(engine::Input& input, const ScriptEvent& e, double now) {
+    {
         switch (e.verb) {
             case ScriptEvent::Verb::TouchDown:
                 input.TouchDown(e.id, e.to);
@@ -296,6 +352,18 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
             case ScriptEvent::Verb::Release:
                 input.PointerUp(0);
                 break;
+            case ScriptEvent::Verb::ButtonDown:
+                input.PointerDown(e.id);
+                break;
+            case ScriptEvent::Verb::ButtonUp:
+                input.PointerUp(e.id);
+                break;
+            case ScriptEvent::Verb::Move:
+                input.MovePointer(e.to);
+                break;
+            case ScriptEvent::Verb::Wheel:
+                input.Scroll(e.steps);
+                break;
             case ScriptEvent::Verb::Tap:
                 input.SetPointer(e.to);
                 input.PointerDown(0);
@@ -303,7 +371,8 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
                 break;
             case ScriptEvent::Verb::Drag:
                 input.TouchDown(e.id, e.from);
-                m_active.push_back({e, true});
+                // A timed drag runs from its own time, so a replay moves it as the recording did.
+                m_active.push_back({e, e.frame > 0 ? now : e.time});
                 break;
             case ScriptEvent::Verb::KeyDown:
                 if (const auto key = engine::KeyFromName(e.key)) input.PressKey(*key);
@@ -314,18 +383,6 @@ void ScriptPlayer::Feed(engine::Input& input, double now) {
             case ScriptEvent::Verb::Quit:
                 m_quit = true;
                 break;
-        }
-    }
-    // Drags under way move a step along their line each frame, and lift at the end.
-    for (size_t i = 0; i < m_active.size();) {
-        const ScriptEvent& d = m_active[i].event;
-        const double t = d.seconds > 0 ? (now - d.time) / d.seconds : 1.0;
-        if (t > 0) input.TouchMove(d.id, Along(d.from, d.to, std::min(1.0, t)));
-        if (t >= 1.0) {
-            input.TouchUp(d.id);
-            m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
         }
     }
 }

@@ -3,10 +3,16 @@
 // recorded and replayed. The text format is one event a line:
 //
 //   <seconds> <verb> <arguments...>      # comment
+//   @<frame> <verb> <arguments...>
 //
-// with seconds on the application clock from the start, and the verbs
+// with seconds on the application clock from the start, or the number of
+// the frame (from 1) before which the event is fed, and the verbs
 //   touch-down ID X Y | touch-move ID X Y | touch-up ID
 //   pointer X Y | press | release        (the mouse, primary button)
+//   button-down B | button-up B          (mouse button B, 0..6: 0 left, 1 right, 2 middle)
+//   move DX DY                           (mouse motion without a new position, as a
+//                                         locked pointer reports it)
+//   wheel STEPS                          (the wheel, positive away from the user)
 //   tap X Y                              (pointer to X Y, press, release a frame later)
 //   drag ID X0 Y0 X1 Y1 SECONDS          (a finger down at X0 Y0, moved in a straight
 //                                         line to X1 Y1 over SECONDS, then lifted)
@@ -40,6 +46,10 @@ struct ScriptEvent {
         Pointer,
         Press,
         Release,
+        ButtonDown,
+        ButtonUp,
+        Move,
+        Wheel,
         Tap,
         Drag,
         KeyDown,
@@ -47,10 +57,13 @@ struct ScriptEvent {
         Quit
     };
     double time = 0;
+    // When above 0, the event is fed before this frame (from 1) and `time` is unused.
+    int64_t frame = 0;
     Verb verb = Verb::Quit;
-    int id = 0;
-    engine::Vec2 from{0}, to{0};
-    float seconds = 0;
+    int id = 0;                   // finger id, or mouse button
+    engine::Vec2 from{0}, to{0};  // `to` is also the motion of Move
+    float seconds = 0;            // a drag's duration
+    float steps = 0;              // the wheel's
     std::string key;
 };
 
@@ -66,7 +79,7 @@ struct InputScript {
     std::vector<ScriptEvent> events;  // ordered by time
 };
 
-// Parses a script; events of the same time keep the order of their lines.
+// Parses a script; events of the same time (or frame) keep the order of their lines.
 // A failure's message names the line.
 engine::Result<InputScript> ParseInputScript(const std::string& text);
 // Why the reader would refuse the event, or "" when it reads back.
@@ -85,18 +98,23 @@ std::string ScriptRunMismatch(const ScriptRun& recorded, float fps, uint32_t see
 class ScriptPlayer {
 public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events);
-    // Feeds everything due at application time `now`; call before each frame.
-    void Feed(engine::Input& input, double now);
+    // Feeds everything due at application time `now` or before frame
+    // `frame` (the one about to be stepped, from 1): timed events first,
+    // then those by frame. Call before each frame.
+    void Feed(engine::Input& input, double now, int64_t frame);
     bool QuitRequested() const { return m_quit; }
-    bool Finished() const { return m_next >= m_events.size() && m_active.empty(); }
+    bool Finished() const {
+        return m_next >= m_events.size() && m_nextFramed >= m_framed.size() && m_active.empty();
+    }
 
 private:
     struct ActiveDrag {
         ScriptEvent event;
-        bool started = false;
+        double startedAt = 0;
     };
-    std::vector<ScriptEvent> m_events;
-    size_t m_next = 0;
+    void Apply(engine::Input& input, const ScriptEvent& e, double now);
+    std::vector<ScriptEvent> m_events, m_framed;  // timed, and by frame
+    size_t m_next = 0, m_nextFramed = 0;
     std::vector<ActiveDrag> m_active;
     bool m_releaseTap = false;
     bool m_quit = false;

@@ -175,7 +175,12 @@ public:
                 const engine::Vec2 p = Pixel(e.motion.x, e.motion.y);
                 const engine::Vec2 motion(static_cast<float>(e.motion.xrel) * m_scale.x,
                                           -static_cast<float>(e.motion.yrel) * m_scale.y);
-                if (!m_controls || !m_controls->PointerMoved(p, motion)) input->SetPointer(p);
+                if (m_controls && m_controls->PointerMoved(p, motion)) break;
+                // A held mouse reports motion only; its position stands still.
+                if (SDL_GetRelativeMouseMode() == SDL_TRUE)
+                    input->MovePointer(motion);
+                else
+                    input->SetPointer(p);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -193,7 +198,7 @@ public:
                     break;
                 }
                 if (m_controls && (down ? m_controls->ButtonDown(b, p) : m_controls->ButtonUp(b, p))) break;
-                input->SetPointer(p);
+                if (SDL_GetRelativeMouseMode() != SDL_TRUE) input->SetPointer(p);
                 if (!down && !m_buttons[b]) {
                     if (advert && advertShowing && m_advertPress && b == 0 &&
                         AdvertCloseRect(m_width, m_height).Contains(p))
@@ -340,15 +345,21 @@ void PushKeyEvent(SDL_Window* window, Uint32 type, SDL_Keycode code) {
     SDL_PushEvent(&e);
 }
 
-// The window holds the pointer while the desktop controls want it locked.
-void ApplyPointerLock(engine::Input& input, bool locked, engine::Log& log) {
-    if (locked == (SDL_GetRelativeMouseMode() == SDL_TRUE)) return;
-    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) {
+// The window holds the mouse (SDL's relative mode: the cursor stays put and
+// only motion arrives) while the game locks the pointer or the desktop
+// controls want it, keeps it inside while the game confines it, and shows the
+// cursor only while the game wants it visible and the mouse is not held.
+void ApplyPointerLock(SDL_Window* window, const engine::Input& input, bool controlsLock, engine::Log& log) {
+    const bool locked = controlsLock || input.GetPointerLock() == engine::PointerLock::Locked;
+    if (locked != (SDL_GetRelativeMouseMode() == SDL_TRUE) &&
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
         log.Warning(std::string("window: cannot lock the pointer: ") + SDL_GetError());
-        return;
-    }
-    input.SetPointerLock(locked ? engine::PointerLock::Locked : engine::PointerLock::None);
-    input.SetPointerVisible(!locked);
+    const bool confined = !locked && input.GetPointerLock() == engine::PointerLock::Confined;
+    if (confined != (SDL_GetWindowGrab(window) == SDL_TRUE))
+        SDL_SetWindowGrab(window, confined ? SDL_TRUE : SDL_FALSE);
+    const int shown =
+        input.PointerVisible() && SDL_GetRelativeMouseMode() != SDL_TRUE ? SDL_ENABLE : SDL_DISABLE;
+    if (SDL_ShowCursor(SDL_QUERY) != shown) SDL_ShowCursor(shown);
 }
 
 }  // namespace
@@ -479,10 +490,10 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
             }
             SDL_Event e;
             while (SDL_PollEvent(&e)) feed.Handle(e);
-            if (options.desktopControls) {
-                auto& input = runtime.GetService<engine::Input>();
-                controls.Feed(runtime, input);
-                ApplyPointerLock(input, controls.PointerLocked(), log);
+            if (auto* input = runtime.FindService<engine::Input>()) {
+                if (options.desktopControls) controls.Feed(runtime, *input);
+                ApplyPointerLock(display.window, *input, options.desktopControls && controls.PointerLocked(),
+                                 log);
             }
 
             const Uint64 start = SDL_GetPerformanceCounter();

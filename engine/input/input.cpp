@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/runtime.h"
 #include "engine/math/format.h"
@@ -50,6 +51,10 @@ void Input::ReleaseKey(Key key) {
 void Input::SetPointer(Vec2 p) {
     if (!Finite(p)) return DropPosition("a pointer move", p);
     Queue({EventKind::Pointer, Key::None, 0, WithinReach(p)});
+}
+void Input::MovePointer(Vec2 delta) {
+    if (!Finite(delta)) return DropPosition("a pointer motion", delta);
+    Queue({EventKind::Motion, Key::None, 0, WithinReach(delta)});
 }
 void Input::Scroll(float delta) {
     if (!std::isfinite(delta)) {
@@ -115,6 +120,7 @@ void Input::LatchInput() {
     }
     const Vec2 previousPointer = m_pointer;
     m_scroll = 0;
+    m_motion = Vec2(0);
 
     // Apply the queue in order up to the first event that must wait.
     size_t applied = 0;
@@ -124,7 +130,8 @@ void Input::LatchInput() {
     // A touch screen reports its first finger as the mouse.
     if (firstTouchIsPointer && !m_pointerFed && !m_touches.empty()) m_pointer = m_touches.front().position;
 
-    m_pointerDelta = m_pointer - previousPointer;
+    m_pointerDelta = m_pointer - previousPointer + m_motion;
+    LatchWheelKeys();
     UpdateAxes(m_runtime.GetTime().unscaledFrameDelta);
     m_latchedFrame = FrameCount();
 }
@@ -149,6 +156,9 @@ bool Input::Apply(const Event& e) {
             if (simulateTouchesFromPointer && m_held[Index(Key::Mouse0)] && FindTouch(kSimulatedTouchId))
                 ApplyTouchMove(kSimulatedTouchId, e.position);
             return true;
+        case EventKind::Motion:
+            m_motion += e.position;
+            return true;
         case EventKind::Scroll:
             m_scroll += e.value;
             return true;
@@ -169,7 +179,10 @@ bool Input::Apply(const Event& e) {
 
 bool Input::ApplyKey(Key key, bool down) {
     const size_t i = Index(key);
-    if (key == Key::None || i >= static_cast<size_t>(kKeyCount)) return true;
+    // The wheel keys follow the scroll alone.
+    if (key == Key::None || key == Key::WheelUp || key == Key::WheelDown ||
+        i >= static_cast<size_t>(kKeyCount))
+        return true;
     if (down) {
         if (m_up[i]) return false;  // released this frame: the new press waits
         if (!m_held[i]) {
@@ -220,6 +233,16 @@ bool Input::ApplyTouchEnd(int id, TouchPhase phase) {
     if (t->phase == TouchPhase::Began) return false;  // began this frame: it ends next frame
     t->phase = phase;
     return true;
+}
+
+void Input::LatchWheelKeys() {
+    for (const auto& [key, turned] :
+         {std::pair{Key::WheelUp, m_scroll > 0}, std::pair{Key::WheelDown, m_scroll < 0}}) {
+        const size_t i = Index(key);
+        m_down[i] = turned && !m_held[i];
+        m_up[i] = !turned && m_held[i];
+        m_held[i] = turned;
+    }
 }
 
 Touch* Input::FindTouchMutable(int id) {

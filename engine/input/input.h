@@ -55,9 +55,16 @@ public:
     void PressKey(Key key);
     void ReleaseKey(Key key);
     void SetPointer(Vec2 screenPosition);
+    // Motion of the mouse in pixels (y up) without a new position, as a
+    // locked pointer reports it: added to this frame's PointerDelta, the
+    // position stays. Not finite: dropped with a warning; huge: clamped.
+    void MovePointer(Vec2 delta);
     // Button 0 is the primary button; buttons outside 0..6 log a warning.
+    // Buttons read as the keys Mouse0..Mouse6 too.
     void PointerDown(int button = 0);
     void PointerUp(int button = 0);
+    // Wheel steps, positive away from the user; they also drive the keys
+    // WheelUp and WheelDown.
     void Scroll(float delta);
     void TouchDown(int fingerId, Vec2 screenPosition);
     void TouchMove(int fingerId, Vec2 screenPosition);
@@ -84,6 +91,8 @@ public:
 
     // --- Pointer (mouse).
     Vec2 PointerPosition() const { return m_pointer; }
+    // The position's change since the previous frame plus the motion fed
+    // by MovePointer.
     Vec2 PointerDelta() const { return m_pointerDelta; }
     float ScrollDelta() const { return m_scroll; }
     // When on, the primary pointer button and the pointer's moves are also
@@ -94,6 +103,8 @@ public:
     // is the first finger's, as a touch screen reports it.
     bool firstTouchIsPointer = true;
 
+    // What the game asks of the pointer; the window holds the mouse (its
+    // moves then arrive as MovePointer) and hides the cursor accordingly.
     PointerLock GetPointerLock() const { return m_lock; }
     void SetPointerLock(PointerLock lock) { m_lock = lock; }
     bool PointerVisible() const { return m_pointerVisible; }
@@ -139,6 +150,7 @@ private:
         KeyDown,
         KeyUp,
         Pointer,
+        Motion,
         Scroll,
         TouchDown,
         TouchMove,
@@ -172,6 +184,8 @@ private:
     bool ApplyTouchEnd(int id, TouchPhase phase);
     Touch* FindTouchMutable(int id);
     void UpdateAxes(float dt);
+    // The wheel keys from this frame's scroll.
+    void LatchWheelKeys();
     // Index of the first axis of that name, or -1 after logging the name once.
     int FirstAxis(std::string_view name);
     bool ButtonEdge(std::string_view name, Edge edge);
@@ -183,7 +197,7 @@ private:
     std::bitset<kKeyCount> m_held, m_down, m_up;
     std::vector<Touch> m_touches;
     bool m_pointerFed = false;  // the mouse moved in the frame being latched
-    Vec2 m_pointer{0}, m_pointerDelta{0};
+    Vec2 m_pointer{0}, m_pointerDelta{0}, m_motion{0};
     float m_scroll = 0;
     float m_joystick[kJoystickAxisCount] = {};
     std::vector<InputAxis> m_axes;

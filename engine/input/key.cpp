@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "up", "down", "left", "right",
     "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
     "mouse 0", "mouse 1", "mouse 2", "mouse 3", "mouse 4", "mouse 5", "mouse 6",
+    "wheel up", "wheel down",
 };
 // clang-format on
 

@@ -23,6 +23,10 @@ enum class Key : uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     // Pointer buttons: Mouse0 is the primary (left) button.
     Mouse0, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
+    // The wheel turned away from (up) or towards the user (down): held in
+    // each frame it turns that way, so it goes down in the first such frame
+    // and up in the first frame after. Fed by the wheel only (Input::Scroll).
+    WheelUp, WheelDown,
     Count
 };
 // clang-format on
@@ -32,7 +36,7 @@ inline constexpr int kPointerButtonCount = 7;
 
 // The key for a name, ignoring case, spaces and underscores: "left shift",
 // "LeftShift" and "leftshift" all name Key::LeftShift; "a", "7", "f5",
-// "mouse 0", "up", "escape". Empty names give Key::None; unknown ones nullopt.
+// "mouse 0", "wheel up", "up", "escape". Empty names give Key::None; unknown ones nullopt.
 std::optional<Key> KeyFromName(std::string_view name);
 // The canonical name ("a", "7", "left shift", "mouse 0"); "none" for None.
 std::string_view KeyName(Key key);

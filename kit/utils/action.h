@@ -1,5 +1,7 @@
 // Action: a call without arguments that the kit runs later (delayed, looped
 // or on destruction), possibly after the objects it was made for are gone.
+// BasicAction<Args...> is the same for a call with arguments (the input
+// database's axis handlers take the axis value).
 //
 // Two kinds, and what equality means for each:
 //  - a member function of a component, Action(component, &Class::Function):
@@ -27,22 +29,23 @@
 
 namespace Tarrow {
 
-class Action {
+template <class... Args>
+class BasicAction {
 public:
-    Action() = default;
+    BasicAction() = default;
 
     template <class C>
-    requires std::derived_from<C, engine::Component> Action(C& target,
-                                                            void (std::type_identity_t<C>::*function)())
-        : Action(engine::Ref<C>(target), function) {}
+    requires std::derived_from<C, engine::Component> BasicAction(
+        C& target, void (std::type_identity_t<C>::*function)(Args...))
+        : BasicAction(engine::Ref<C>(target), function) {}
     template <class C>
-    requires std::derived_from<C, engine::Component> Action(engine::Ref<C> target,
-                                                            void (std::type_identity_t<C>::*function)()) {
+    requires std::derived_from<C, engine::Component> BasicAction(
+        engine::Ref<C> target, void (std::type_identity_t<C>::*function)(Args...)) {
         if (function) m_call = std::make_shared<const MemberCall<C>>(target, function);
     }
 
     template <class F>
-    requires(!std::is_same_v<F, Action> && std::is_invocable_v<F&>) Action(F f) {
+    requires(!std::is_same_v<F, BasicAction> && std::is_invocable_v<F&, Args...>) BasicAction(F f) {
         if (!IsMissing(f)) m_call = std::make_shared<const CallableCall<F>>(std::move(f));
     }
 
@@ -57,11 +60,11 @@ public:
             return false;
     }
     // Runs the action; a missing one does nothing.
-    void operator()() const {
-        if (m_call) m_call->Invoke();
+    void operator()(Args... args) const {
+        if (m_call) m_call->Invoke(args...);
     }
 
-    friend bool operator==(const Action& a, const Action& b) {
+    friend bool operator==(const BasicAction& a, const BasicAction& b) {
         if (a.m_call == b.m_call) return true;
         return a.m_call && b.m_call && a.m_call->Same(*b.m_call);
     }
@@ -74,32 +77,34 @@ private:
 
     struct Call {
         virtual ~Call() = default;
-        virtual void Invoke() const = 0;
+        virtual void Invoke(Args... args) const = 0;
         virtual bool Same(const Call& other) const = 0;
     };
 
     template <class C>
     struct MemberCall final : Call {
-        MemberCall(engine::Ref<C> t, void (C::*f)()) : target(t), function(f) {}
-        void Invoke() const override { ((*target).*function)(); }
+        MemberCall(engine::Ref<C> t, void (C::*f)(Args...)) : target(t), function(f) {}
+        void Invoke(Args... args) const override { ((*target).*function)(args...); }
         bool Same(const Call& other) const override {
             if (typeid(other) != typeid(MemberCall)) return false;
             const auto& o = static_cast<const MemberCall&>(other);
             return o.target.Id() == target.Id() && o.function == function;
         }
         engine::Ref<C> target;
-        void (C::*function)();
+        void (C::*function)(Args...);
     };
 
     template <class F>
     struct CallableCall final : Call {
         explicit CallableCall(F f) : callable(std::move(f)) {}
-        void Invoke() const override { std::invoke(callable); }
+        void Invoke(Args... args) const override { std::invoke(callable, args...); }
         bool Same(const Call& other) const override { return &other == this; }
         mutable F callable;
     };
 
     std::shared_ptr<const Call> m_call;
 };
+
+using Action = BasicAction<>;
 
 }  // namespace Tarrow

@@ -33,15 +33,24 @@ TEST(InputScript, ParsesEveryVerbAndRefusesBrokenLines) {
 2 pointer 5 6
 2 press
 2.1 release
+@3 button-down 1
+@4 button-up 1
+2.2 move 4 -3
+2.3 wheel -1.5
 9 quit
 )";
     const auto parsed = app::ParseInputScript(text);
     ASSERT_TRUE(parsed.Ok()) << parsed.Error();
     const std::vector<app::ScriptEvent>& events = parsed.Value().events;
-    ASSERT_EQ(events.size(), 11u);
+    ASSERT_EQ(events.size(), 15u);
     EXPECT_EQ(events[0].verb, app::ScriptEvent::Verb::Tap);
     EXPECT_EQ(events[4].verb, app::ScriptEvent::Verb::Drag);
     EXPECT_EQ(events[4].to, engine::Vec2(100, 0));
+    EXPECT_EQ(events[10].to, engine::Vec2(4, -3));
+    EXPECT_EQ(events[11].steps, -1.5f);
+    EXPECT_EQ(events[13].verb, Verb::ButtonDown);  // by frame, after every timed one
+    EXPECT_EQ(events[13].frame, 3);
+    EXPECT_EQ(events[13].id, 1);
     // Formatting and parsing again gives the same events.
     std::string again;
     for (const auto& e : events) again += app::FormatScriptEvent(e) + "\n";
@@ -75,6 +84,15 @@ TEST(InputScript, ParsesEveryVerbAndRefusesBrokenLines) {
         {"fps 60\nfps 30", "line 2: 'fps' is given twice"},
         {"seed -1", "the seed '-1'"},
         {"scene two", "the scene 'two'"},
+        {"@0 press", "the frame '@0'"},
+        {"@x press", "the frame '@x'"},
+        {"@2.5 press", "the frame '@2.5'"},
+        {"1 button-down", "'button-down' takes B"},
+        {"1 button-up 7", "the mouse button '7' is outside 0..6"},
+        {"1 button-down left", "the mouse button 'left'"},
+        {"1 move 1", "'move' takes DX DY"},
+        {"1 move inf 0", "the coordinate 'inf'"},
+        {"1 wheel nan", "the wheel's steps 'nan'"},
     };
     for (auto [line, message] : broken) {
         const auto refused = app::ParseInputScript(line);
@@ -112,8 +130,17 @@ TEST(InputScript, EveryEventThatCanBeWrittenReadsBackTheSame) {
         make(3, Verb::KeyDown, 0, {0, 0}, {0, 0}, 0, "left shift"),
         make(4, Verb::KeyUp, 0, {0, 0}, {0, 0}, 0, "Space"),
         make(5, Verb::Quit, 0, {0, 0}, {0, 0}, 0, ""),
+        make(6, Verb::ButtonDown, 6, {0, 0}, {0, 0}, 0, ""),
+        make(7, Verb::ButtonUp, 0, {0, 0}, {0, 0}, 0, ""),
+        make(8, Verb::Move, 0, {0, 0}, {-kBig, kTiny}, 0, ""),
+        make(9, Verb::Wheel, 0, {0, 0}, {0, 0}, 0, ""),
     };
-    for (const app::ScriptEvent& e : readable) {
+    std::vector<app::ScriptEvent> all(std::begin(readable), std::end(readable));
+    all.back().steps = -kBig;
+    app::ScriptEvent framed = make(0, Verb::KeyDown, 0, {0, 0}, {0, 0}, 0, "w");
+    framed.frame = std::numeric_limits<int64_t>::max();
+    all.push_back(framed);
+    for (const app::ScriptEvent& e : all) {
         const std::string line = app::FormatScriptEvent(e);
         ASSERT_EQ(app::ScriptEventProblem(e), "") << line;
         const auto parsed = app::ParseInputScript(line);
@@ -127,6 +154,8 @@ TEST(InputScript, EveryEventThatCanBeWrittenReadsBackTheSame) {
         EXPECT_EQ(back.from, e.from) << line;
         EXPECT_EQ(back.to, e.to) << line;
         EXPECT_EQ(back.seconds, e.seconds) << line;
+        EXPECT_EQ(back.steps, e.steps) << line;
+        EXPECT_EQ(back.frame, e.frame) << line;
         EXPECT_EQ(engine::KeyFromName(back.key), engine::KeyFromName(e.key)) << line;
     }
 
@@ -139,6 +168,8 @@ TEST(InputScript, EveryEventThatCanBeWrittenReadsBackTheSame) {
         make(-1, Verb::Press, 0, {0, 0}, {0, 0}, 0, ""),
         make(std::numeric_limits<double>::infinity(), Verb::Press, 0, {0, 0}, {0, 0}, 0, ""),
         make(1, Verb::KeyDown, 0, {0, 0}, {0, 0}, 0, "Hyperspace"),
+        make(1, Verb::ButtonDown, -1, {0, 0}, {0, 0}, 0, ""),
+        make(1, Verb::Move, 0, {0, 0}, {nan, 0}, 0, ""),
     };
     for (const app::ScriptEvent& e : unreadable) {
         const std::string line = app::FormatScriptEvent(e);
@@ -250,7 +281,7 @@ TEST(InputScript, AFingerDraggedAcrossTheFloatRangeLeavesEveryPoseFinite) {
         return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     };
     while (rt.GetTime().gameTime < 6) {
-        player.Feed(input, rt.GetTime().unscaledTime);
+        player.Feed(input, rt.GetTime().unscaledTime, static_cast<int64_t>(rt.GetTime().frameCount) + 1);
         rt.Step(1.0f / 60.0f);
     }
     ASSERT_EQ(rt.Scenes().CurrentIndex(), 1);
@@ -296,12 +327,49 @@ TEST(InputScript, EventsAreOrderedByTimeWhateverTheirOrderInTheFile) {
     double now = 0;
     for (const Moment& m : moments) {
         for (; now <= m.time + 1e-9; now += 0.05) {
-            player.Feed(input, now);
+            player.Feed(input, now, static_cast<int64_t>(rt.GetTime().frameCount) + 1);
             rt.Step(0.05f);
         }
         EXPECT_EQ(input.PointerButtonHeld(0), m.pressed) << "at " << m.time;
         EXPECT_EQ(input.KeyHeld("Space"), m.space) << "at " << m.time;
     }
+}
+
+// Mouse buttons, motion and the wheel reach the input service as a person's
+// mouse would, before the frames a script names.
+TEST(InputScript, TheMouseAndTheWheelArriveBeforeTheFramesTheScriptNames) {
+    const auto parsed = app::ParseInputScript(R"(@2 button-down 1
+@2 move 5 -3
+@4 button-up 1
+@3 wheel 2
+0 key-down w
+@5 key-up w
+)");
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    app::ScriptPlayer player(parsed.Value().events);
+    engine::Runtime rt;
+    rt.SetConsoleEcho(false);
+    auto& input = rt.AddService<engine::Input>(rt);
+    struct Frame {
+        bool rightDown, rightUp, wheelDown, w;
+        engine::Vec2 motion;
+    };
+    const Frame frames[] = {
+        {false, false, false, true, {0, 0}},  {true, false, false, true, {5, -3}},
+        {false, false, true, true, {0, 0}},   {false, true, false, true, {0, 0}},
+        {false, false, false, false, {0, 0}},
+    };
+    for (const Frame& f : frames) {
+        player.Feed(input, rt.GetTime().unscaledTime, static_cast<int64_t>(rt.GetTime().frameCount) + 1);
+        rt.Step(1.0f / 60.0f);
+        const auto frame = rt.GetTime().frameCount;
+        EXPECT_EQ(input.KeyWentDown(engine::Key::Mouse1), f.rightDown) << "frame " << frame;
+        EXPECT_EQ(input.PointerButtonWentUp(1), f.rightUp) << "frame " << frame;
+        EXPECT_EQ(input.KeyWentDown(engine::Key::WheelUp), f.wheelDown) << "frame " << frame;
+        EXPECT_EQ(input.KeyHeld(engine::Key::W), f.w) << "frame " << frame;
+        EXPECT_EQ(input.PointerDelta(), f.motion) << "frame " << frame;
+    }
+    EXPECT_TRUE(player.Finished());
 }
 
 // Plays with the autopilot while recording its input, then replays the
@@ -318,7 +386,8 @@ TEST(InputScript, ARecordedPlayReplaysToTheSameEnd) {
             if (pilot) {
                 for (const auto& e : pilot->Feed(rt, input)) *record += app::FormatScriptEvent(e) + "\n";
             } else {
-                script->Feed(input, rt.GetTime().unscaledTime);
+                script->Feed(input, rt.GetTime().unscaledTime,
+                             static_cast<int64_t>(rt.GetTime().frameCount) + 1);
             }
             rt.Step(1.0f / 60.0f);
             reporter.Watch(rt);

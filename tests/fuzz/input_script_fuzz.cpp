@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     auto& input = runtime.AddService<engine::Input>(runtime);
     app::ScriptPlayer player(events);
     for (const double now : FrameTimes(events)) {
-        player.Feed(input, now);
+        player.Feed(input, now, static_cast<int64_t>(runtime.GetTime().frameCount) + 1);
         runtime.Step(1.0f / 60.0f);
     }
     return 0;

@@ -399,3 +399,88 @@ TEST_F(InputTest, TheFirstFingerIsThePointerUnlessTheMouseMoves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A locked pointer reports motion only; it joins the position's own change
+// in the frame's delta and in the pointer-motion axes, and leaves the position.
+TEST_F(InputTest, MotionWithoutAPositionAddsToTheFramesDelta) {
+    input.SetPointer({100, 100});
+    Step();
+    input.MovePointer({5, -2});
+    input.MovePointer({3, 1});
+    input.SetPointer({110, 100});
+    Step();
+    EXPECT_EQ(input.PointerPosition(), Vec2(110, 100));
+    EXPECT_EQ(input.PointerDelta(), Vec2(18, -1));
+    EXPECT_NEAR(input.Axis("LookX"), 1.8f, 1e-5);  // the default look sensitivity is 0.1
+    EXPECT_NEAR(input.Axis("LookY"), -0.1f, 1e-5);
+    Step();
+    EXPECT_EQ(input.PointerDelta(), Vec2(0));
+    EXPECT_EQ(input.Axis("LookX"), 0.0f);
+
+    log.Clear();
+    input.MovePointer({std::numeric_limits<float>::quiet_NaN(), 0});
+    input.MovePointer({1e30f, 0});
+    Step();
+    EXPECT_EQ(input.PointerDelta(), Vec2(Input::kPositionLimit, 0));
+    EXPECT_EQ(log.CountContaining("pointer motion"), 1);
+}
+
+// The wheel as keys, frame by frame: it is held while it turns, so two
+// frames of turning are one press; a fed press of a wheel key is no turn.
+TEST_F(InputTest, TheWheelReadsAsKeysHeldWhileItTurns) {
+    struct Frame {
+        float scroll;
+        KeyRead up, down;
+    };
+    const Frame frames[] = {
+        {1, {true, true, false}, {false, false, false}},   {2, {true, false, false}, {false, false, false}},
+        {0, {false, false, true}, {false, false, false}},  {-1, {false, false, false}, {true, true, false}},
+        {1, {true, true, false}, {false, false, true}},    {0, {false, false, true}, {false, false, false}},
+        {0, {false, false, false}, {false, false, false}},
+    };
+    int n = 0;
+    for (const Frame& f : frames) {
+        if (f.scroll != 0) input.Scroll(f.scroll);
+        input.PressKey(Key::WheelDown);
+        Step();
+        EXPECT_EQ(Read(input, Key::WheelUp), f.up) << "frame " << n;
+        EXPECT_EQ(Read(input, Key::WheelDown), f.down) << "frame " << n;
+        ++n;
+    }
+    input.Scroll(1);
+    Step();
+    EXPECT_TRUE(input.KeyWentDown("wheel up"));
+    EXPECT_TRUE(input.KeyHeld("WheelUp"));
+}
+
+// Mouse buttons and the wheel drive key axes and virtual buttons by name.
+TEST_F(InputTest, MouseButtonsAndTheWheelDriveAxesAndButtons) {
+    engine::InputAxis zoom;
+    zoom.name = "Zoom";
+    zoom.positiveKey = Key::Mouse1;
+    zoom.gravity = zoom.sensitivity = 1000;
+    engine::InputAxis next;
+    next.name = "Next";
+    next.positiveKey = Key::WheelUp;
+    next.negativeKey = Key::WheelDown;
+    next.gravity = next.sensitivity = 1000;
+    input.SetAxes({zoom, next});
+    input.PointerDown(1);
+    input.Scroll(-1);
+    Step();
+    EXPECT_EQ(input.Axis("Zoom"), 1.0f);
+    EXPECT_TRUE(input.ButtonWentDown("Zoom"));
+    EXPECT_TRUE(input.KeyWentDown("mouse 1"));
+    EXPECT_TRUE(input.PointerButtonWentDown(1));
+    EXPECT_EQ(input.Axis("Next"), -1.0f);
+    input.PointerUp(1);
+    input.Scroll(1);
+    Step();
+    EXPECT_TRUE(input.ButtonWentUp("Zoom"));
+    EXPECT_EQ(input.Axis("Next"), 1.0f);
+    EXPECT_TRUE(input.ButtonWentDown("Next"));
+}
+
+}  // namespace
