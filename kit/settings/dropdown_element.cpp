@@ -13,6 +13,7 @@ namespace {
 template <class E>
 std::vector<std::string> Identifiers() {
     std::vector<std::string> names;
+    names.reserve(engine::EnumNames<E>::values.size());
     for (const auto& [value, name] : engine::EnumNames<E>::values) names.emplace_back(name);
     return names;
 }
