@@ -262,23 +262,12 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    const engine::Camera* camera = engine::Camera::Main(runtime);
-    // Without a camera nothing of the scene can be seen.
-    const Color clear = camera ? kSky : Color::Black();
-    glClearColor(clear.r, clear.g, clear.b, 1);
+    // Without a camera nothing of the scene can be seen; a first camera that
+    // clears depth only draws over black, never over an older frame.
+    glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || !m_program) return;
-
-    // View and projection: the engine's space is left-handed (z forward).
-    const engine::Transform& eye = camera->GetTransform();
-    const engine::Quat eyeRotation = eye.Rotation();
-    const Mat4 view = glm::mat4_cast(glm::conjugate(eyeRotation)) * glm::translate(Mat4(1), -eye.Position());
-    const float nearClip = std::max(camera->nearClip, 0.01f);
-    const float farClip = std::max(camera->farClip, nearClip + 0.01f);
-    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
-    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)),
-                                                  aspect, nearClip, farClip);
-    const Mat4 viewProjection = projection * view;
+    engine::Camera::InDrawOrder(runtime, m_cameras);
+    if (m_cameras.empty() || !m_program) return;
 
     // The sun: the first enabled directional light, else light from above.
     Vec3 lightDir = glm::normalize(Vec3(0.3f, -1.0f, 0.45f));
@@ -291,21 +280,55 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
         break;
     }
 
+    glUseProgram(m_program);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(m_uTexture, 0);
+    glUniform3f(m_uLightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(m_uLightColor, lightColour.x, lightColour.y, lightColour.z);
+    glUniform3f(m_uAmbient, 0.35f, 0.35f, 0.38f);
+    for (const engine::Camera* camera : m_cameras) DrawView(runtime, *camera, width, height);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    DropUnseen(m_meshes);
+    DropUnseen(m_terrains);
+}
+
+void SceneDrawer::DrawView(engine::Runtime& runtime, const engine::Camera& camera, int width, int height) {
+    switch (camera.clearMode) {
+        case engine::CameraClear::Sky:
+        case engine::CameraClear::SolidColor: {
+            const Color c = camera.clearMode == engine::CameraClear::Sky ? kSky : camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case engine::CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClear::Nothing:
+            break;
+    }
+
+    // View and projection: the engine's space is left-handed (z forward).
+    const engine::Transform& eye = camera.GetTransform();
+    const engine::Quat eyeRotation = eye.Rotation();
+    const Mat4 view = glm::mat4_cast(glm::conjugate(eyeRotation)) * glm::translate(Mat4(1), -eye.Position());
+    const float nearClip = std::max(camera.nearClip, 0.01f);
+    const float farClip = std::max(camera.farClip, nearClip + 0.01f);
+    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    const Mat4 projection = glm::perspectiveLH_NO(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)),
+                                                  aspect, nearClip, farClip);
+    const Mat4 viewProjection = projection * view;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Winding is not fixed by the mesh data, so both faces are drawn.
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(m_program);
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1i(m_uTexture, 0);
     glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3f(m_uLightDir, lightDir.x, lightDir.y, lightDir.z);
-    glUniform3f(m_uLightColor, lightColour.x, lightColour.y, lightColour.z);
-    glUniform3f(m_uAmbient, 0.35f, 0.35f, 0.38f);
 
     for (const auto& object : runtime.Objects()) {
-        if (!object->ActiveInHierarchy()) continue;
+        if (!object->ActiveInHierarchy() || !camera.Sees(object->Layer())) continue;
         const engine::Mat4& model = object->GetTransform().LocalToWorld();
 
         if (const auto* terrain = object->GetComponent<engine::Terrain>(); terrain && terrain->IsEnabled()) {
@@ -361,19 +384,15 @@ void SceneDrawer::Draw(engine::Runtime& runtime, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glBindVertexArray(m_quad.vao);
-    DrawParticles(runtime, eyeRotation * engine::kRight, eyeRotation * engine::kUp);
-    DrawTrails(runtime, eye.Position());
+    DrawParticles(runtime, camera, eyeRotation * engine::kRight, eyeRotation * engine::kUp);
+    DrawTrails(runtime, camera, eye.Position());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    DropUnseen(m_meshes);
-    DropUnseen(m_terrains);
 }
 
-void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
+void SceneDrawer::DrawTrails(engine::Runtime& runtime, const engine::Camera& camera, Vec3 eye) {
     for (const auto& object : runtime.Objects()) {
-        if (!object->ActiveInHierarchy()) continue;
+        if (!object->ActiveInHierarchy() || !camera.Sees(object->Layer())) continue;
         const auto* shot = object->GetComponent<engine::HitscanEffects>();
         if (!shot || !shot->IsEnabled() || !shot->TrailVisible()) continue;
         const Vec3 a = shot->TrailStart(), b = shot->TrailEnd(), mid = (a + b) * 0.5f;
@@ -393,9 +412,9 @@ void SceneDrawer::DrawTrails(engine::Runtime& runtime, Vec3 eye) {
     }
 }
 
-void SceneDrawer::DrawParticles(engine::Runtime& runtime, Vec3 right, Vec3 up) {
+void SceneDrawer::DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, Vec3 right, Vec3 up) {
     for (const auto& object : runtime.Objects()) {
-        if (!object->ActiveInHierarchy()) continue;
+        if (!object->ActiveInHierarchy() || !camera.Sees(object->Layer())) continue;
         const auto* system = object->GetComponent<engine::ParticleSystem>();
         if (!system || !system->IsEnabled() || !system->IsAlive()) continue;
         // The engine keeps no particle positions, so sprites are placed on

@@ -1,5 +1,6 @@
-// SceneDrawer: draws the runtime's 3-D scene through its main camera:
-// every enabled renderer on an active object with its mesh holder's mesh
+// SceneDrawer: draws the runtime's 3-D scene through its cameras, in their
+// draw order (engine/render/camera.h), each clearing what it asks and
+// drawing what its culling mask sees: every enabled renderer on an active object with its mesh holder's mesh
 // (one draw per sub-mesh with that slot's material colour and main
 // texture), terrains as height-field grids, particle systems as
 // camera-facing sprites in their start colour while they are alive, and
@@ -18,6 +19,7 @@
 #include "engine/math/types.h"
 
 namespace engine {
+class Camera;
 class Mesh;
 class TerrainData;
 }  // namespace engine
@@ -51,9 +53,12 @@ private:
     void Upload(GpuMesh& g, const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices);
     void Release(GpuMesh& g);
     void DrawObject(const engine::Mat4& model, GLuint texture, engine::Color color, bool lit);
-    void DrawParticles(engine::Runtime& runtime, engine::Vec3 right, engine::Vec3 up);
+    // One camera's view over what the cameras before it drew.
+    void DrawView(engine::Runtime& runtime, const engine::Camera& camera, int width, int height);
+    void DrawParticles(engine::Runtime& runtime, const engine::Camera& camera, engine::Vec3 right,
+                       engine::Vec3 up);
     // Hitscan shots' trails while they show, as thin ribbons facing the eye.
-    void DrawTrails(engine::Runtime& runtime, engine::Vec3 eye);
+    void DrawTrails(engine::Runtime& runtime, const engine::Camera& camera, engine::Vec3 eye);
     void DropUnseen(std::unordered_map<uint64_t, GpuMesh>& cache);
 
     gl::TextureCache& m_textures;
@@ -64,6 +69,7 @@ private:
     GLuint m_particleTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> m_meshes;
     std::unordered_map<uint64_t, GpuMesh> m_terrains;
+    std::vector<const engine::Camera*> m_cameras;
     std::vector<Vertex> m_vertexScratch;
     std::vector<uint32_t> m_indexScratch;
 };

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <glm/gtc/quaternion.hpp>
 #include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/services/advert.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/raw_image.h"
@@ -194,8 +196,10 @@ void UiDrawer::Triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, Color
         Flush();
         m_batchTexture = texture;
     }
-    for (const auto& [p, uv] : {std::pair{a, ua}, std::pair{b, ub}, std::pair{c, uc}})
-        m_vertices.insert(m_vertices.end(), {p.x, p.y, uv.x, uv.y, colour.r, colour.g, colour.b, colour.a});
+    for (const auto& [p, uv] : {std::pair{a, ua}, std::pair{b, ub}, std::pair{c, uc}}) {
+        const Vec2 at = m_turned ? Vec2(m_turn * glm::vec3(p, 1)) : p;
+        m_vertices.insert(m_vertices.end(), {at.x, at.y, uv.x, uv.y, colour.r, colour.g, colour.b, colour.a});
+    }
 }
 
 void UiDrawer::Quad(const ScreenRect& r, Vec4 uv, Color colour, GLuint texture) {
@@ -251,7 +255,18 @@ void UiDrawer::Draw(engine::Runtime& runtime, int width, int height) {
     std::stable_sort(
         m_canvases.begin(), m_canvases.end(),
         [](const engine::Canvas* a, const engine::Canvas* b) { return a->sortOrder < b->sortOrder; });
+    m_turn = glm::mat3(1);
+    m_turned = false;
+    m_openLists.clear();
     for (engine::Canvas* canvas : m_canvases) DrawTree(canvas->GetObject());
+    // Open dropdown lists cover the whole UI, as they take the pointer before it.
+    for (const auto& [dropdown, turn] : m_openLists) {
+        m_turn = turn;
+        m_turned = turn != glm::mat3(1);
+        DrawList(*dropdown);
+    }
+    m_turn = glm::mat3(1);
+    m_turned = false;
 
     if (const auto* advert = runtime.FindService<engine::AdvertService>(); advert && advert->IsShowing())
         DrawAdvert(width, height);
@@ -263,7 +278,24 @@ void UiDrawer::Draw(engine::Runtime& runtime, int width, int height) {
 
 void UiDrawer::DrawTree(const engine::SceneObject& object) {
     if (!object.ActiveInHierarchy()) return;
-    if (auto* rect = object.GetComponent<engine::UiRect>()) {
+    const glm::mat3 outerTurn = m_turn;
+    const bool outerTurned = m_turned;
+    auto* rect = object.GetComponent<engine::UiRect>();
+    if (const engine::Quat q = object.GetTransform().LocalRotation(); rect && q != engine::Quat(1, 0, 0, 0)) {
+        // Layout is axis-aligned; the element and its children are drawn
+        // turned about its pivot, as the screen sees its rotation (a tilt out
+        // of the screen's plane foreshortens it).
+        const engine::Vec3 pivot = object.GetTransform().Position();
+        const glm::mat3 r3 = glm::mat3_cast(q);
+        glm::mat3 turn(1);
+        turn[0] = glm::vec3(r3[0].x, r3[0].y, 0);
+        turn[1] = glm::vec3(r3[1].x, r3[1].y, 0);
+        const Vec2 p(pivot.x, pivot.y);
+        turn[2] = glm::vec3(p - Vec2(turn[0]) * p.x - Vec2(turn[1]) * p.y, 1);
+        m_turn = m_turn * turn;
+        m_turned = true;
+    }
+    if (rect) {
         const ScreenRect r = rect->LastRect();
         bool hasGraphic = false;
         // A button tints its image the way its state asks.
@@ -292,8 +324,7 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
             } else if (auto* text = dynamic_cast<engine::Text*>(&c)) {
                 hasGraphic = true;
                 // Font sizes are canvas units, like every other UI measure.
-                const int pixels =
-                    static_cast<int>(std::lround(static_cast<float>(text->fontSize) * rect->Scale()));
+                const int pixels = FontPixels(text->fontSize, rect->Scale());
                 if (text->IsEnabled()) DrawText(text->text, pixels, text->alignment, r, text->color);
             }
         }
@@ -304,6 +335,8 @@ void UiDrawer::DrawTree(const engine::SceneObject& object) {
     }
     const engine::Transform& t = object.GetTransform();
     for (size_t i = 0; i < t.ChildCount(); ++i) DrawTree(t.Child(i).GetObject());
+    m_turn = outerTurn;
+    m_turned = outerTurned;
 }
 
 void UiDrawer::DrawImage(const engine::Image& image, const ScreenRect& r, Color colour) {
@@ -458,6 +491,22 @@ void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect&
         Fill(box, face);
         if (toggle->IsOn()) Fill({box.min + side * 0.18f, Vec2(side * 0.44f)}, dark);
     }
+    if (const auto* dropdown = object.GetComponent<engine::Dropdown>(); dropdown && dropdown->IsEnabled()) {
+        const float k = dropdown->interactable ? 1.0f : 0.6f;
+        if (!hasGraphic) Fill(r, Scale(face, k));
+        const float pad = 6 * scale, arrow = std::min(r.size.y * 0.4f, r.size.x * 0.2f);
+        if (!dropdown->captionText) {
+            const ScreenRect label{{r.min.x + pad, r.min.y}, {r.size.x - 3 * pad - arrow, r.size.y}};
+            DrawText(dropdown->ChosenText(), FontPixels(dropdown->fontSize, scale),
+                     engine::TextAlignment::Left, label, Scale(dark, 1, k));
+        }
+        // An arrow at the right end: down while the list is closed, up while it is open.
+        const Vec2 c(r.Max().x - pad - arrow * 0.5f, r.Center().y);
+        const float h = arrow * (dropdown->IsOpen() ? 0.3f : -0.3f);
+        Triangle(c + Vec2(-arrow * 0.5f, -h), c + Vec2(arrow * 0.5f, -h), c + Vec2(0, h), {0.5f, 0.5f},
+                 {0.5f, 0.5f}, {0.5f, 0.5f}, Scale(dark, 1, k), m_textures.White());
+        if (dropdown->IsOpen()) m_openLists.emplace_back(dropdown, m_turn);
+    }
     if (const auto* stick = object.GetComponent<engine::Joystick>(); stick && stick->IsEnabled()) {
         if (!hasGraphic) Ellipse(r, {1, 1, 1, 0.25f});
         if (engine::UiRect* handle = stick->handle.Get()) {
@@ -466,6 +515,32 @@ void UiDrawer::DrawControls(const engine::SceneObject& object, const ScreenRect&
                 Ellipse(handle->LastRect(), {1, 1, 1, 0.6f});
         }
     }
+}
+
+void UiDrawer::DrawList(const engine::Dropdown& dropdown) {
+    const engine::UiRect* rect = dropdown.GetComponent<engine::UiRect>();
+    if (!rect) return;
+    const float scale = rect->Scale();
+    const Color face{0.96f, 0.96f, 0.97f, 1}, chosen{0.84f, 0.88f, 0.95f, 1}, dark{0.2f, 0.2f, 0.24f, 1},
+        accent{0.3f, 0.6f, 0.95f, 1};
+    const ScreenRect list = dropdown.ListRect();
+    const float border = std::max(1.0f, scale);
+    Fill({list.min - Vec2(border), list.size + Vec2(2 * border)}, dark);
+    const int pixels = FontPixels(dropdown.fontSize, scale);
+    const auto& options = dropdown.Options();
+    for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+        const ScreenRect item = dropdown.ItemRect(i);
+        const bool lit = i == dropdown.HighlightedItem();
+        Fill(item, lit ? accent : i == dropdown.Value() ? chosen : face);
+        const float pad = 6 * scale;
+        DrawText(options[static_cast<size_t>(i)], pixels, engine::TextAlignment::Left,
+                 {{item.min.x + pad, item.min.y}, {item.size.x - 2 * pad, item.size.y}},
+                 lit ? Color::White() : dark);
+    }
+}
+
+int UiDrawer::FontPixels(int fontSize, float scale) {
+    return static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
 }
 
 void UiDrawer::DrawEffect(const engine::UiParticlePlayer& effect, const ScreenRect& r) {

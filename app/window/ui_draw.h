@@ -5,12 +5,17 @@
 // plain colour, filled images only their filled part), raw images, texts
 // in the DejaVu font, and the parts of controls that have no graphic of
 // their own (a button face, a slider's track, fill and handle, a toggle's
-// check mark, a joystick's base and handle), and UI particle effects while
-// they play. Buttons tint their image by their pressed, hovered and
-// interactable state. The advert overlay, when shown, covers everything.
+// check mark, a joystick's base and handle, a dropdown's caption and arrow),
+// and UI particle effects while they play. An element whose transform is
+// rotated is drawn turned about its pivot, with its children (layout and
+// pointer hits stay axis-aligned). Buttons tint their image by their
+// pressed, hovered and interactable state. Open dropdown lists are drawn
+// over every canvas, the highlighted item in the accent colour, and the
+// advert overlay, when shown, covers everything.
 #pragma once
 
 #include <cstdint>
+#include <glm/mat3x3.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +30,7 @@
 
 namespace engine {
 class Canvas;
+class Dropdown;
 class Image;
 class SceneObject;
 class UiParticlePlayer;
@@ -64,7 +70,10 @@ private:
                   const engine::ScreenRect& r, engine::Color colour);
     void DrawControls(const engine::SceneObject& object, const engine::ScreenRect& r, bool hasGraphic,
                       float scale);
+    void DrawList(const engine::Dropdown& dropdown);
     void DrawEffect(const engine::UiParticlePlayer& effect, const engine::ScreenRect& r);
+    // A font size in canvas units as pixels at a canvas scale.
+    static int FontPixels(int fontSize, float scale);
     void DrawAdvert(int width, int height);
     Glyphs* GlyphsFor(int pixelSize);
 
@@ -78,6 +87,10 @@ private:
     std::vector<unsigned char> m_font;  // the font file, kept for stb_truetype
     std::map<int, std::unique_ptr<Glyphs>> m_glyphs;
     std::vector<engine::Canvas*> m_canvases;
+    // What the element being drawn is turned by (screen pixels to screen pixels).
+    glm::mat3 m_turn{1};
+    bool m_turned = false;
+    std::vector<std::pair<const engine::Dropdown*, glm::mat3>> m_openLists;
     std::vector<std::pair<size_t, size_t>> m_lines;  // ranges of m_codepoints
     std::vector<uint32_t> m_codepoints;
 };

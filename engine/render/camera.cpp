@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -11,7 +12,10 @@ void Camera::Describe(ClassBuilder<Camera>& c) {
     c.Field("fieldOfView", &Camera::fieldOfView)
         .Field("nearClip", &Camera::nearClip)
         .Field("farClip", &Camera::farClip)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("clearMode", &Camera::clearMode)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("cullingMask", &Camera::cullingMask);
 }
 ENGINE_REGISTER_CLASS(Camera);
 
@@ -22,6 +26,18 @@ Camera* Camera::Main(const Runtime& runtime) {
             if (auto* cam = dynamic_cast<Camera*>(&o->ComponentAt(i)); cam && cam->IsEnabled()) return cam;
     }
     return nullptr;
+}
+
+void Camera::InDrawOrder(const Runtime& runtime, std::vector<const Camera*>& out) {
+    out.clear();
+    for (const auto& o : runtime.Objects()) {
+        if (!o->ActiveInHierarchy() || o->IsDestroyScheduled()) continue;
+        for (size_t i = 0; i < o->ComponentCount(); ++i)
+            if (auto* cam = CastComponent<Camera>(o->ComponentAt(i)); cam && cam->IsEnabled())
+                out.push_back(cam);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 float Camera::TanHalfFov() const {

@@ -6,9 +6,9 @@
 // bottom-left.
 //
 // Order for one pointer within a frame: Leave (old object), Enter (new
-// object), Down, BeginDrag, Drag, Up, Click, EndDrag. Up, Drag and EndDrag
-// go to the object that took the press, wherever the pointer is; Click only
-// when the pointer is released over that same object.
+// object) or Move (a pointer that moved over the same object), Down, BeginDrag, Drag, Up, Click, EndDrag. Up,
+// Drag and EndDrag go to the object that took the press, wherever the pointer is; Click only when the pointer
+// is released over that same object.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -34,6 +34,7 @@ public:
     virtual ~PointerHandler() = default;
     virtual void PointerEnter(const PointerEvent&) {}
     virtual void PointerLeave(const PointerEvent&) {}
+    virtual void PointerMove(const PointerEvent&) {}
     virtual void PointerDown(const PointerEvent&) {}
     virtual void PointerUp(const PointerEvent&) {}
     virtual void PointerClick(const PointerEvent&) {}

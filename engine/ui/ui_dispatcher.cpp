@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 
@@ -22,12 +23,15 @@ UiDispatcher::UiDispatcher(Runtime& runtime) : m_runtime(runtime) {
     m_targets.reserve(kReservedTargets);
     m_scratch.reserve(8);
     m_pointers.resize(kMaxPointers);
-    // Canvases that were running before this service was added.
+    // Canvases and event systems that were running before this service was added.
     for (const auto& o : runtime.Objects()) {
         if (!o->ActiveInHierarchy()) continue;
-        for (size_t i = 0; i < o->ComponentCount(); ++i)
-            if (auto* c = CastComponent<Canvas>(o->ComponentAt(i)); c && c->IsActiveAndEnabled())
-                AddCanvas(*c);
+        for (size_t i = 0; i < o->ComponentCount(); ++i) {
+            Component& component = o->ComponentAt(i);
+            if (!component.IsActiveAndEnabled()) continue;
+            if (auto* c = CastComponent<Canvas>(component)) AddCanvas(*c);
+            if (auto* settings = CastComponent<EventSystem>(component)) AddSettings(*settings);
+        }
     }
 }
 
@@ -39,6 +43,25 @@ void UiDispatcher::AddCanvas(Canvas& canvas) {
 void UiDispatcher::RemoveCanvas(Canvas& canvas) {
     std::erase(m_canvases, &canvas);
     std::erase(m_drawOrder, &canvas);
+}
+
+float UiDispatcher::DragThreshold() const {
+    const EventSystem* settings = Settings();
+    return settings ? settings->dragThreshold : dragThreshold;
+}
+
+void UiDispatcher::AddSettings(EventSystem& settings) {
+    RemoveSettings(settings);
+    m_settings.emplace_back(settings);
+}
+
+void UiDispatcher::RemoveSettings(const EventSystem& settings) {
+    std::erase_if(m_settings, [&](const Ref<EventSystem>& r) { return !r || r.Get() == &settings; });
+}
+
+SceneObject* UiDispatcher::Popup() const {
+    SceneObject* popup = m_popup.Get();
+    return popup && popup->ActiveInHierarchy() ? popup : nullptr;
 }
 
 // --- Layout and hit testing.
@@ -183,7 +206,8 @@ void UiDispatcher::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, b
     PointerState& s = *sp;
     s.seen = true;
 
-    SceneObject* over = HandlerObject(Raycast(position));
+    SceneObject* popup = Popup();
+    SceneObject* over = popup ? popup : HandlerObject(Raycast(position));
     PointerEvent e;
     e.pointerId = id;
     e.position = position;
@@ -198,6 +222,8 @@ void UiDispatcher::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, b
         Send(s.hovered.Get(), &PointerHandler::PointerLeave, e);
         s.hovered = Ref<SceneObject>(over);
         Send(over, &PointerHandler::PointerEnter, e);
+    } else if (delta != Vec2(0)) {
+        Send(over, &PointerHandler::PointerMove, e);
     }
 
     if (pressedNow) {
@@ -207,7 +233,7 @@ void UiDispatcher::Process(int id, Vec2 position, Vec2 delta, bool pressedNow, b
         Send(over, &PointerHandler::PointerDown, e);
     } else if (SceneObject* pressed = s.pressed.Get(); pressed && delta != Vec2(0)) {
         // A moving press drags the object that took it.
-        if (!s.dragging && glm::distance(position, s.pressPosition) >= dragThreshold) {
+        if (!s.dragging && glm::distance(position, s.pressPosition) >= DragThreshold()) {
             s.dragging = e.dragging = true;
             Send(pressed, &PointerHandler::BeginDrag, e);
         }

@@ -7,8 +7,11 @@
 // enabled PointerHandler at or above the topmost graphic hit. Draw order
 // decides what is on top: higher canvas sort order, then later in the
 // hierarchy (children over their parents, later siblings over earlier
-// ones). It lays out again at the end of the frame so that a window draws
-// the frame's final rectangles.
+// ones). A popup (an open dropdown list) is over everything: while one is
+// set, its object is the one under every pointer. It lays out again at the
+// end of the frame so that a window draws the frame's final rectangles.
+// Scenes may hold an EventSystem component (event_system.h) with the
+// service's settings; without one the service works with its own.
 #pragma once
 
 #include <vector>
@@ -17,6 +20,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/service.h"
 #include "engine/math/types.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/pointer_event.h"
 
 namespace engine {
@@ -35,8 +39,20 @@ public:
 
     explicit UiDispatcher(Runtime& runtime);
 
-    // Pixels a pressed pointer must move before dragging begins.
+    // Pixels a pressed pointer must move before dragging begins, unless a
+    // running EventSystem gives its own.
     float dragThreshold = 0;
+    float DragThreshold() const;
+    // The running EventSystem whose settings apply (the latest enabled one), or null.
+    EventSystem* Settings() const { return m_settings.empty() ? nullptr : m_settings.back().Get(); }
+    // Called by an EventSystem when it starts / stops running.
+    void AddSettings(EventSystem& settings);
+    void RemoveSettings(const EventSystem& settings);
+
+    // The object that takes every pointer while it is active (an open
+    // dropdown list), or null; setting another replaces it.
+    SceneObject* Popup() const;
+    void SetPopup(SceneObject* popup) { m_popup = Ref<SceneObject>(popup); }
 
     // Lays out every canvas and collects the raycast targets in draw order.
     void LayOut();
@@ -59,6 +75,7 @@ public:
     void SceneUnloading() override {
         m_drawOrder.clear();
         m_targets.clear();
+        m_popup.Reset();
     }
 
 private:
@@ -88,6 +105,8 @@ private:
     std::vector<Graphic*> m_targets;   // raycast targets in draw order, same lifetime
     std::vector<Graphic*> m_scratch;
     std::vector<PointerState> m_pointers;
+    Ref<SceneObject> m_popup;
+    std::vector<Ref<EventSystem>> m_settings;  // the running ones, in the order they started
     bool m_warnedFull = false;
     bool m_warnedOrder = false;
 };

@@ -67,6 +67,32 @@ TEST_F(RenderTest, MainCameraIsTheEnabledOneTaggedMainCamera) {
     }
 }
 
+TEST_F(RenderTest, CamerasDrawInAscendingDepthEachSeeingItsLayers) {
+    auto camera = [&](const char* name, float depth) -> Camera& {
+        auto& c = Create(name).AddComponent<Camera>();
+        c.depth = depth;
+        return c;
+    };
+    Camera& weapon = camera("Weapon", 1);
+    Camera& world = camera("World", 0);
+    Camera& overlay = camera("Overlay", 1);  // same depth as the weapon's, later in the scene
+    Camera& off = camera("Off", -1);
+    off.SetEnabled(false);
+    Camera& gone = camera("Gone", 2);
+    gone.GetObject().SetActive(false);
+
+    std::vector<const Camera*> order{&off};  // replaced, not appended to
+    Camera::InDrawOrder(runtime, order);
+    EXPECT_EQ(order, (std::vector<const Camera*>{&world, &weapon, &overlay}));
+
+    EXPECT_EQ(world.clearMode, CameraClear::Sky);
+    EXPECT_TRUE(world.Sees(0) && world.Sees(8) && world.Sees(31)) << "every layer by default";
+    weapon.cullingMask = LayerMask::Of(8);
+    EXPECT_TRUE(weapon.Sees(8));
+    EXPECT_FALSE(weapon.Sees(0));
+    EXPECT_FALSE(weapon.Sees(-1)) << "no such layer";
+}
+
 TEST_F(RenderTest, ScreenRaysAndScreenPointsAgree) {
     SceneObject& o = Create("Cam");
     o.GetTransform().SetPosition({1, 2, 3});
