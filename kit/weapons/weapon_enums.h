@@ -1,5 +1,4 @@
-// The kit weapons' enumerations. Scene data names them by their
-// identifiers (or numbers), so the identifiers are part of the behaviour.
+// The kit weapons' enumerations, read by name in scene data.
 #pragma once
 
 #include <array>
@@ -10,6 +9,8 @@
 
 namespace Tarrow {
 
+enum class EFiringMode : int32_t { Automatic = 0, Single = 1, Double = 2, Triple = 3 };
+
 // How the zoom input drives the ironsight: held, toggled by each press, or
 // toggled by a press and left again by a release after a held zoom.
 enum class EIronsightingMode : int32_t { Press = 0, Click = 1, Mixed = 2 };
@@ -17,6 +18,13 @@ enum class EIronsightingMode : int32_t { Press = 0, Click = 1, Mixed = 2 };
 }  // namespace Tarrow
 
 namespace engine {
+
+template <>
+struct EnumNames<Tarrow::EFiringMode> {
+    using E = Tarrow::EFiringMode;
+    static constexpr std::array<std::pair<E, const char*>, 4> values{
+        {{E::Automatic, "Automatic"}, {E::Single, "Single"}, {E::Double, "Double"}, {E::Triple, "Triple"}}};
+};
 
 template <>
 struct EnumNames<Tarrow::EIronsightingMode> {
