@@ -50,7 +50,9 @@ protected:
 
     WeaponViewTest() : input(runtime.AddService<engine::Input>(runtime)) {
         input.SetScreenSize(800, 600);
+        // The pointer's first position is not a move of it.
         input.SetPointer(m_pointer);
+        Step();
         Create("Input").AddComponent<Tarrow::TarrowInputManager>();
         MakeHud();
         engine::SceneObject& player = Create("Player");
