@@ -1,10 +1,12 @@
 #include "kit/weaponview/weapon_view_rig.h"
 
+#include "kit/health/player_character.h"
+
 namespace Tarrow::view_rig {
 
 engine::Transform* PlayerTransform() {
-    // Until the player character stands, the look is the camera's alone.
-    return nullptr;
+    PlayerCharacter* player = PlayerCharacter::Instance();
+    return player ? &player->GetTransform() : nullptr;
 }
 
 }  // namespace Tarrow::view_rig
