@@ -1,0 +1,135 @@
+// Test fixture for the kit's player movement: the effects project (clips,
+// the "Stone" and "Metal" surfaces) with a first-person player standing on
+// a stone floor. The player carries the capsule (2 m high, radius 0.5), a
+// sound source, the head bob, the controller and a footstep recorder that
+// notes each call with the head-bob cycle and hands it on to a real
+// footstep manager on the child "Feet"; its camera is the child "Camera".
+// Inputs are held with Hold / Run / Look and read by the controller in its
+// next physics step.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/character_controller.h"
+#include "engine/render/camera.h"
+#include "kit/movement/camera_head_bob.h"
+#include "kit/movement/first_person_controller.h"
+#include "kit/movement/footstep_sfx_manager.h"
+#include "kit/movement/player_rig_reads.h"
+#include "support/effects_project.h"
+
+namespace kit_testing {
+
+// One footstep manager call: "jump", "land" or "step", the head-bob cycle
+// then, and the clip the real manager played.
+struct StepCall {
+    std::string kind;
+    float cycle = 0;
+    std::string clip;
+};
+
+class StepRecorder : public engine::Component, public Tarrow::IFootstepSFXManager {
+public:
+    Tarrow::FootstepSFXManager* target = nullptr;
+    engine::AudioSource* targetAudio = nullptr;
+    std::vector<StepCall> calls;
+
+    void PlayJumpingSound(const engine::RayHit& hit) override {
+        target->PlayJumpingSound(hit);
+        Note("jump");
+    }
+    void PlayLandingSound(const engine::RayHit& hit) override {
+        target->PlayLandingSound(hit);
+        Note("land");
+    }
+    void PlayFootStepSound(const engine::RayHit& hit) override {
+        target->PlayFootStepSound(hit);
+        Note("step");
+    }
+    int Count(const std::string& kind) const {
+        int n = 0;
+        for (const StepCall& c : calls) n += c.kind == kind;
+        return n;
+    }
+
+private:
+    // Footsteps set the source's clip; jumps and landings leave it alone.
+    void Note(const std::string& kind) {
+        const engine::AudioClip* c = kind == "step" ? targetAudio->clip.Get() : nullptr;
+        calls.push_back({kind, Tarrow::CameraHeadBob::headBobCycle, c ? c->Name() : ""});
+    }
+};
+
+class MovementTest : public testing_support::EffectsProjectTest {
+protected:
+    MovementTest() {
+        Ground("Floor", "stone", {0, -0.5f, 0}, {200, 1, 200});
+        Tarrow::RigReads::input = {};
+    }
+    ~MovementTest() override { Tarrow::RigReads::input = {}; }
+
+    // A box drawn with `material`, standing in for the ground the player walks on.
+    engine::SceneObject& Ground(const std::string& name, const std::string& material, engine::Vec3 position,
+                                engine::Vec3 size) {
+        engine::SceneObject& o = Wall(name, material, position);
+        o.GetComponent<engine::BoxCollider>()->size = size;
+        return o;
+    }
+
+    // The player with its feet at `feet`, facing +z.
+    engine::SceneObject& Player(engine::Vec3 feet = {0, 0, 0}) {
+        engine::SceneObject& p = Create("Player");
+        p.GetTransform().SetPosition(feet);
+        capsule = &p.AddComponent<engine::CharacterController>();
+        recorder = &p.AddComponent<StepRecorder>();
+        audio = &p.AddComponent<engine::AudioSource>();
+        bob = &p.AddComponent<Tarrow::CameraHeadBob>();
+        controller = &p.AddComponent<Tarrow::FirstPersonController>();
+        engine::SceneObject& feetObject = Create("Feet", &p.GetTransform());
+        recorder->targetAudio = &feetObject.AddComponent<engine::AudioSource>();
+        recorder->target = &feetObject.AddComponent<Tarrow::FootstepSFXManager>();
+        engine::SceneObject& cameraObject = Create("Camera", &p.GetTransform());
+        cameraObject.AddComponent<engine::Camera>();
+        camera = &cameraObject.GetTransform();
+        player = &p;
+        return p;
+    }
+
+    // Stone steps alternate "thud" and "clang", metal ones are "long";
+    // jumps and landings are "thud" on stone, "clang" on metal, "long" elsewhere.
+    void GiveSurfaceSounds() {
+        using Surface = Tarrow::FootstepSFXManager::SurfaceData;
+        auto clip = [&](const char* name) { return engine::Ref<engine::AudioClip>(Asset<engine::AudioClip>(name)); };
+        Tarrow::FootstepSFXManager& m = *recorder->target;
+        m.generic = Surface{"Any", -1, clip("long"), clip("long"), {clip("long"), clip("long")}};
+        m.surfaces = {Surface{"Stone", 0, clip("thud"), clip("thud"), {clip("thud"), clip("clang")}},
+                      Surface{"Metal", 1, clip("clang"), clip("clang"), {clip("long"), clip("long")}}};
+    }
+
+    static void Hold(float horizontal, float vertical) {
+        Tarrow::RigReads::input.moveHorizontal = horizontal;
+        Tarrow::RigReads::input.moveVertical = vertical;
+    }
+    static void Run(bool held) { Tarrow::RigReads::input.runAction = held; }
+    static void Look(float horizontal, float vertical) {
+        Tarrow::RigReads::input.lookHorizontal = horizontal;
+        Tarrow::RigReads::input.lookVertical = vertical;
+    }
+
+    float Dt() const { return runtime.GetTime().fixedDelta; }
+    // Frames of exactly one physics step each.
+    void PhysicsSteps(int n) { Step(n, Dt()); }
+    engine::Vec3 Feet() const { return player->GetTransform().Position(); }
+
+    engine::SceneObject* player = nullptr;
+    engine::CharacterController* capsule = nullptr;
+    StepRecorder* recorder = nullptr;
+    engine::AudioSource* audio = nullptr;
+    Tarrow::CameraHeadBob* bob = nullptr;
+    Tarrow::FirstPersonController* controller = nullptr;
+    engine::Transform* camera = nullptr;
+};
+
+}  // namespace kit_testing
