@@ -405,6 +405,7 @@ Result<> Runtime::LoadSceneNow(int index) {
     RemoveDeadObjects();
     m_scenes.m_current = index;
     ++m_scenes.m_loads;
+    m_time.sceneLoadTime = m_time.gameTime;
     AdoptScene(std::move(trees));
     // A scene made in code can only fail once the old one is gone.
     if (entry.build && !entry.build(*this)) return SceneLoadFailed(index, "its build failed (see the log)");

@@ -2,6 +2,10 @@
 // the three events of an action, and which parts of the crosshair show.
 #pragma once
 
+// ECrosshairView is the settings' enumeration too (the settings store hides
+// the crosshair with it), so there is one definition, read by name in data.
+#include "kit/settings/settings_enums.h"
+
 namespace Tarrow {
 
 // 1 is not used.
@@ -13,6 +17,17 @@ enum class EActionEvent {
     Up = 2,     // became inactive
 };
 
-enum class ECrosshairView { None = 0, OnlyPoint = 1, OnlyCross = 2, All = 3 };
-
 }  // namespace Tarrow
+
+namespace engine {
+
+template <>
+struct EnumNames<Tarrow::EUpdateType> {
+    using E = Tarrow::EUpdateType;
+    static constexpr std::array<std::pair<E, const char*>, 4> values{{{E::EveryFrame, "EveryFrame"},
+                                                                      {E::LateFrame, "LateFrame"},
+                                                                      {E::PhysicsStep, "PhysicsStep"},
+                                                                      {E::OFF, "OFF"}}};
+};
+
+}  // namespace engine
