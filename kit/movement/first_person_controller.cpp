@@ -74,7 +74,7 @@ void FirstPersonController::Created() {
 
 void FirstPersonController::Started() {
     m_Transform = &GetTransform();
-    cameraTransform = RigReads::PlayerCameraTransform(GetRuntime());
+    cameraTransform = RigReads::PlayerCameraTransform();
     const float cameraYaw = cameraTransform ? cameraTransform->LocalEulerAngles().y : 0.0f;
     nativeRotation = engine::math::AngleAxis(cameraYaw, engine::kUp);
 }
@@ -89,7 +89,8 @@ void FirstPersonController::Enabled() {
 void FirstPersonController::Frame() {
     const engine::Time& time = GetRuntime().GetTime();
     rotationX += RigReads::LookHorizontal() * time.timeScale;
-    rotationY = std::clamp(rotationY + RigReads::LookVertical() * time.timeScale, -maxLookAngleY, maxLookAngleY);
+    rotationY =
+        std::clamp(rotationY + RigReads::LookVertical() * time.timeScale, -maxLookAngleY, maxLookAngleY);
 
     float xt = 0, yt = 0, px = 0, py = 0;
     if (useHeadBob) {
@@ -104,8 +105,8 @@ void FirstPersonController::Frame() {
         camera->SetLocalRotation(engine::math::Slerp(
             camera->LocalRotation(), nativeRotation * engine::math::Euler(xt - rotationY, 0, 0), factor));
     }
-    own.SetLocalRotation(engine::math::Slerp(own.LocalRotation(),
-                                             nativeRotation * engine::math::Euler(0, rotationX + yt, 0), factor));
+    own.SetLocalRotation(engine::math::Slerp(
+        own.LocalRotation(), nativeRotation * engine::math::Euler(0, rotationX + yt, 0), factor));
     if (engine::Transform* camera = cameraTransform.Get()) {
         const engine::Vec3 c = m_Controller ? m_Controller->center : engine::Vec3(0, 1, 0);
         // The centre's height counts twice: the camera sinks with it when crouching.
@@ -162,8 +163,8 @@ void FirstPersonController::Move() {
     } else if (isGrounded) {
         const engine::Vec3 origin = m_Transform->Position() + m_Controller->center;
         engine::RayHit hit;
-        if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(origin, m_Controller->radius, -engine::kUp, hit,
-                                                                   m_Controller->height * 0.5f))
+        if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(origin, m_Controller->radius, -engine::kUp,
+                                                                   hit, m_Controller->height * 0.5f))
             hit = {};
         s_floorHit = hit;
         moveDirection = (forwardPart + sidePart) * GetSpeed(v > 0);

@@ -2,34 +2,32 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "engine/render/camera.h"
 #include "kit/health/damage/i_character.h"
 #include "kit/utils/shared_instance.h"
+#include "kit/weaponview/hud_elements.h"
+#include "kit/weaponview/player_camera.h"
+#include "kit/weaponview/tarrow_input_manager.h"
 
 namespace Tarrow::RigReads {
 
-// TEMPORARY until the input manager is merged.
-InputStandIn input;
-
 float MoveHorizontal() {
-    return input.moveHorizontal;
+    return TarrowInputManager::moveHorizontal();
 }
 float MoveVertical() {
-    return input.moveVertical;
+    return TarrowInputManager::moveVertical();
 }
 float LookHorizontal() {
-    return input.lookHorizontal;
+    return TarrowInputManager::lookHorizontal();
 }
 float LookVertical() {
-    return input.lookVertical;
+    return TarrowInputManager::lookVertical();
 }
 bool RunAction() {
-    return input.runAction;
+    return TarrowInputManager::runAction();
 }
 
-engine::Transform* PlayerCameraTransform(engine::Runtime& runtime) {
-    auto* camera = SharedInstance<engine::Camera>::Find(runtime);
-    return camera ? &camera->GetTransform() : nullptr;
+engine::Transform* PlayerCameraTransform() {
+    return PlayerCamera::m_Transform();
 }
 
 float WeaponMoveSpeed() {
@@ -44,6 +42,8 @@ IHealth* PlayerHealth(engine::Runtime& runtime) {
     return SharedInstance<ICharacter>::Find(runtime);
 }
 
-void SetDamageTargetPosition(engine::Vec3) {}
+void SetDamageTargetPosition(engine::Vec3 position) {
+    if (HudElements* hud = HudElements::Instance()) hud->healthBar.SetDamageTargetPosition(position);
+}
 
 }  // namespace Tarrow::RigReads

@@ -1,8 +1,8 @@
 // What the movement reads of the rest of the player rig: the input manager's
 // published move and look values, the player camera, the weapon view's
-// speed factor and ironsight state, and the player character that takes the
-// fall damage. One function each, so the movement names those parts in one
-// place only.
+// speed factor and ironsight state, the player character that takes the
+// fall damage and the HUD's health bar. One function each, so the movement
+// names those parts in one place only.
 #pragma once
 
 #include "engine/math/types.h"
@@ -24,7 +24,7 @@ float LookHorizontal();
 float LookVertical();
 bool RunAction();
 // The player camera's transform, or null without a player camera.
-engine::Transform* PlayerCameraTransform(engine::Runtime& runtime);
+engine::Transform* PlayerCameraTransform();
 // The weapon view's factor on the walking, running and crouching speed.
 float WeaponMoveSpeed();
 // The ironsight is zoomed or on its way in or out; no running then.
@@ -36,10 +36,3 @@ void SetDamageTargetPosition(engine::Vec3 position);
 
 }  // namespace RigReads
 }  // namespace Tarrow
-namespace Tarrow::RigReads {
-struct InputStandIn {
-    float moveHorizontal = 0, moveVertical = 0, lookHorizontal = 0, lookVertical = 0;
-    bool runAction = false;
-};
-extern InputStandIn input;
-}  // namespace Tarrow::RigReads

@@ -2,34 +2,210 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "engine/math/interpolate.h"
 #include "support/movement_fixture.h"
+#include "support/test_health.h"
 
 namespace {
 
+using engine::Key;
 using engine::Vec3;
 using Tarrow::FirstPersonController;
 
-class ControllerTest : public kit_testing::MovementTest {};
+class ControllerTest : public kit_testing::MovementTest {
+protected:
+    // Steps until the player stands on the floor.
+    void Settle() { PhysicsSteps(3); }
+    // Ground covered per second over `steps` physics steps, after one step for the input to arrive.
+    float MeasuredSpeed(int steps = 25) {
+        PhysicsSteps(1);
+        const Vec3 start = Feet();
+        PhysicsSteps(steps);
+        const Vec3 d = Feet() - start;
+        return std::hypot(d.x, d.z) / (static_cast<float>(steps) * Dt());
+    }
+    // The highest the feet get over `steps` physics steps.
+    float PeakOver(int steps) {
+        float peak = Feet().y;
+        for (int i = 0; i < steps; ++i) {
+            PhysicsSteps(1);
+            peak = std::max(peak, Feet().y);
+        }
+        return peak;
+    }
+};
+
+class WalkAtFrameRate : public ControllerTest, public ::testing::WithParamInterface<float> {};
 
 // The walk is per physics step, so a second of walking covers the same
 // ground whatever the frame rate.
-TEST_F(ControllerTest, WalkingCoversTheSameGroundAtEveryFrameRate) {
-    for (float fps : {30.0f, 60.0f, 144.0f}) {
-        SCOPED_TRACE(fps);
-        engine::SceneObject& p = Player();
-        PhysicsSteps(3);  // settle on the floor
-        const Vec3 start = Feet();
-        Hold(0, 1);
-        Simulate(1, 1.0f / fps);
-        Hold(0, 0);
-        const Vec3 walked = Feet() - start;
-        EXPECT_NEAR(walked.z, 4.25f, 4.25f * Dt() + 1e-3f);  // within one physics step
-        EXPECT_NEAR(walked.x, 0, 5e-3f);
-        EXPECT_NEAR(walked.y, 0, 0.03f);  // the capsule keeps a skin width off the floor
-        EXPECT_TRUE(FirstPersonController::isGrounded);
-        runtime.Destroy(p);
+TEST_P(WalkAtFrameRate, CoversTheSameGroundInOneSecond) {
+    const float frame = 1.0f / GetParam();
+    Player();
+    Settle();
+    Hold(0, 1);
+    Step(1, frame);  // the input manager publishes the key
+    const Vec3 start = Feet();
+    Simulate(1, frame);
+    const Vec3 walked = Feet() - start;
+    EXPECT_NEAR(walked.z, 4.25f, 4.25f * Dt() + 1e-3f);  // within one physics step
+    EXPECT_NEAR(walked.x, 0, 5e-3f);
+    EXPECT_NEAR(walked.y, 0, 0.03f);  // the capsule keeps a skin width off the floor
+    EXPECT_TRUE(FirstPersonController::isGrounded);
+    EXPECT_TRUE(FirstPersonController::isMoving);
+}
+INSTANTIATE_TEST_SUITE_P(FramesPerSecond, WalkAtFrameRate, ::testing::Values(30.0f, 60.0f, 144.0f));
+
+struct RunCase {
+    const char* name;
+    int horizontal, vertical;
+    bool crouched, canRun;
+    bool running;
+    float speed;
+};
+
+class RunRule : public ControllerTest, public ::testing::WithParamInterface<RunCase> {};
+
+// Run is held in every case: only forward, standing and allowed runs.
+TEST_P(RunRule, RunsOnlyForwardStandingAndAllowed) {
+    const RunCase& c = GetParam();
+    Player();
+    controller->canRun = c.canRun;
+    Settle();
+    if (c.crouched) {
+        Tap(Key::C);
+        PhysicsSteps(30);
+        ASSERT_TRUE(FirstPersonController::isCrouched);
+    }
+    Run(true);
+    Hold(c.horizontal, c.vertical);
+    Step();
+    EXPECT_NEAR(MeasuredSpeed(), c.speed, 0.02f);
+    EXPECT_EQ(FirstPersonController::isRunning, c.running);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RunRule,
+                         ::testing::Values(RunCase{"Forward", 0, 1, false, true, true, 8.75f},
+                                           RunCase{"Backwards", 0, -1, false, true, false, 4.25f * 0.6f},
+                                           RunCase{"Sideways", 1, 0, false, true, false, 4.25f * 0.7f},
+                                           RunCase{"Crouched", 0, 1, true, true, false, 4.25f * 0.45f},
+                                           RunCase{"NotAllowed", 0, 1, false, false, false, 4.25f}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ControllerTest, CrouchLowersTheCameraAndStandsUpOnlyWithHeadRoom) {
+    Player();
+    Settle();
+    Step();
+    EXPECT_NEAR(camera->LocalPosition().y, 3.0f, 1e-4f);  // 2 x 1 + 1
+
+    Tap(Key::C);
+    EXPECT_TRUE(FirstPersonController::isCrouched);
+    Simulate(1);
+    EXPECT_FLOAT_EQ(capsule->height, 1.25f);
+    EXPECT_NEAR(camera->LocalPosition().y, 2.25f, 1e-4f);  // 2 x 0.625 + 1
+
+    // 1.5 m up: above the crouched head, within the stand-up probe (0.75 + 0.5 + 0.5).
+    engine::SceneObject& ceiling = Ground("Ceiling", "plain", {0, 2, 0}, {4, 1, 4});
+    Tap(Key::C);
+    EXPECT_EQ(FirstPersonController::floorHit().collider, ceiling.GetComponent<engine::BoxCollider>());
+    Simulate(1);
+    EXPECT_TRUE(FirstPersonController::isCrouched);
+    EXPECT_FLOAT_EQ(capsule->height, 1.25f);
+
+    // Out from under it, jump stands up instead of jumping.
+    runtime.Destroy(ceiling);
+    Step();
+    Tap(Key::Space);
+    EXPECT_FALSE(FirstPersonController::isCrouched);
+    const float peak = PeakOver(40);
+    EXPECT_LT(peak, 0.05f);
+    EXPECT_FLOAT_EQ(capsule->height, 2);
+    EXPECT_NEAR(camera->LocalPosition().y, 3.0f, 1e-4f);
+}
+
+TEST_F(ControllerTest, JumpsOnlyFromTheGround) {
+    Player();
+    Settle();
+    const int landings = recorder->Count("land");  // the first touch of the floor counts as one
+    const float ground = Feet().y;
+    Tap(Key::Space);
+    PhysicsSteps(5);
+    ASSERT_FALSE(FirstPersonController::isGrounded);
+    EXPECT_TRUE(FirstPersonController::isJumping);
+    // 5 m/s up against twice the gravity: about 0.64 m.
+    Tap(Key::Space);  // in the air: ignored
+    const float rise = PeakOver(60) - ground;
+    EXPECT_NEAR(rise, 25 / (4 * 9.81f), 0.08f);
+    EXPECT_TRUE(FirstPersonController::isGrounded);
+    EXPECT_FALSE(FirstPersonController::isJumping);
+    EXPECT_EQ(recorder->Count("jump"), 1);
+    EXPECT_EQ(recorder->Count("land"), landings + 1);
+
+    // Grounded again, the next press jumps as high.
+    const float again = Feet().y;
+    Tap(Key::Space);
+    EXPECT_NEAR(PeakOver(60) - again, rise, 0.03f);
+    EXPECT_EQ(recorder->Count("jump"), 2);
+}
+
+struct FallCase {
+    float height;  // of the feet above the floor at the start
+    int damage;
+};
+
+class FallDamage : public ControllerTest, public ::testing::WithParamInterface<FallCase> {};
+
+// The fall counts from its first step to the last position in the air (the
+// landing is seen a step later), a little less than the drop: from 5 m that
+// is 4.944 m, 17.3 points, 17. Exactly 3 m never hurts.
+TEST_P(FallDamage, HurtsTheCharacterByTheHeight) {
+    auto& health = Create("Character").AddComponent<kit_testing::TestCharacter>();
+    health.player = true;
+    Player({0, GetParam().height, 0});
+    Simulate(3);
+    EXPECT_TRUE(FirstPersonController::isGrounded);
+    EXPECT_FALSE(FirstPersonController::isFalling);
+    EXPECT_EQ(100 - health.currentHealth, GetParam().damage);
+}
+INSTANTIATE_TEST_SUITE_P(Heights, FallDamage,
+                         ::testing::Values(FallCase{2, 0}, FallCase{3, 0}, FallCase{3.5f, 12},
+                                           FallCase{5, 17}, FallCase{8, 27}, FallCase{12, 41}));
+
+// A ladder against the side of a 3 m platform: walking into it climbs, and
+// at the top the forward push carries the player over onto the platform.
+TEST_F(ControllerTest, ClimbsALadderAndLeavesItAtTheTop) {
+    Ground("Platform", "stone", {0, 1.5f, 4}, {4, 3, 4});  // its face at z = 2
+    engine::SceneObject& ladder = Create("Ladder");
+    ladder.GetTransform().SetPosition({0, 1.6f, 1.8f});
+    ladder.AddComponent<engine::BoxCollider>().size = {1, 3.2f, 0.4f};
+    ladder.AddComponent<Tarrow::Ladder>();
+    Player();
+    Settle();
+    Hold(0, 1);
+    bool climbed = false;
+    for (int i = 0; i < 400 && !(climbed && !FirstPersonController::isClimbing); ++i) {
+        PhysicsSteps(1);
+        climbed = climbed || FirstPersonController::isClimbing;
+    }
+    EXPECT_GT(Feet().y, 3);  // off the ladder above the platform's edge
+    PhysicsSteps(40);        // on across the platform
+    EXPECT_TRUE(climbed);
+    EXPECT_FALSE(FirstPersonController::isClimbing);
+    EXPECT_TRUE(FirstPersonController::isGrounded);
+    EXPECT_NEAR(Feet().y, 3, 0.05f);
+    EXPECT_GT(Feet().z, 3);
+}
+
+TEST_F(ControllerTest, PitchStopsAtTheLimit) {
+    Player();
+    for (int i = 0; i < 120; ++i) {
+        input.SetPointer({100, 100 + 10.0f * static_cast<float>(i)});
         Step();
     }
+    const float pitch = engine::math::AngleDifference(0, camera->LocalEulerAngles().x);
+    EXPECT_NEAR(pitch, -65, 0.5f);  // looking up
 }
 
 }  // namespace

@@ -4,20 +4,24 @@
 // sound source, the head bob, the controller and a footstep recorder that
 // notes each call with the head-bob cycle and hands it on to a real
 // footstep manager on the child "Feet"; its camera is the child "Camera".
-// Inputs are held with Hold / Run / Look and read by the controller in its
-// next physics step.
+// A rig object carries the input manager, which reads the engine's keys and
+// pointer: Hold / Run / Tap press them, and the controller reads what the
+// input manager published in the frame before its physics step.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/input/input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
 #include "kit/movement/camera_head_bob.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/movement/footstep_sfx_manager.h"
-#include "kit/movement/player_rig_reads.h"
+#include "kit/movement/ladder.h"
+#include "kit/weaponview/player_camera.h"
+#include "kit/weaponview/tarrow_input_manager.h"
 #include "support/effects_project.h"
 
 namespace kit_testing {
@@ -64,11 +68,9 @@ private:
 
 class MovementTest : public testing_support::EffectsProjectTest {
 protected:
-    MovementTest() {
+    MovementTest() : input(runtime.AddService<engine::Input>(runtime)) {
         Ground("Floor", "stone", {0, -0.5f, 0}, {200, 1, 200});
-        Tarrow::RigReads::input = {};
     }
-    ~MovementTest() override { Tarrow::RigReads::input = {}; }
 
     // A box drawn with `material`, standing in for the ground the player walks on.
     engine::SceneObject& Ground(const std::string& name, const std::string& material, engine::Vec3 position,
@@ -92,7 +94,9 @@ protected:
         recorder->target = &feetObject.AddComponent<Tarrow::FootstepSFXManager>();
         engine::SceneObject& cameraObject = Create("Camera", &p.GetTransform());
         cameraObject.AddComponent<engine::Camera>();
+        cameraObject.AddComponent<Tarrow::PlayerCamera>();
         camera = &cameraObject.GetTransform();
+        Create("Rig").AddComponent<Tarrow::TarrowInputManager>();
         player = &p;
         return p;
     }
@@ -101,21 +105,34 @@ protected:
     // jumps and landings are "thud" on stone, "clang" on metal, "long" elsewhere.
     void GiveSurfaceSounds() {
         using Surface = Tarrow::FootstepSFXManager::SurfaceData;
-        auto clip = [&](const char* name) { return engine::Ref<engine::AudioClip>(Asset<engine::AudioClip>(name)); };
+        auto clip = [&](const char* name) {
+            return engine::Ref<engine::AudioClip>(Asset<engine::AudioClip>(name));
+        };
         Tarrow::FootstepSFXManager& m = *recorder->target;
         m.generic = Surface{"Any", -1, clip("long"), clip("long"), {clip("long"), clip("long")}};
         m.surfaces = {Surface{"Stone", 0, clip("thud"), clip("thud"), {clip("thud"), clip("clang")}},
                       Surface{"Metal", 1, clip("clang"), clip("clang"), {clip("long"), clip("long")}}};
     }
 
-    static void Hold(float horizontal, float vertical) {
-        Tarrow::RigReads::input.moveHorizontal = horizontal;
-        Tarrow::RigReads::input.moveVertical = vertical;
+    // Full move input on each axis: -1, 0 or 1 (A / D, S / W).
+    void Hold(int horizontal, int vertical) {
+        HoldKey(engine::Key::D, horizontal > 0);
+        HoldKey(engine::Key::A, horizontal < 0);
+        HoldKey(engine::Key::W, vertical > 0);
+        HoldKey(engine::Key::S, vertical < 0);
     }
-    static void Run(bool held) { Tarrow::RigReads::input.runAction = held; }
-    static void Look(float horizontal, float vertical) {
-        Tarrow::RigReads::input.lookHorizontal = horizontal;
-        Tarrow::RigReads::input.lookVertical = vertical;
+    void Run(bool held) { HoldKey(engine::Key::LeftShift, held); }
+    // Presses a key for one frame (Space jumps, C crouches).
+    void Tap(engine::Key key) {
+        input.PressKey(key);
+        Step();
+        input.ReleaseKey(key);
+    }
+    void HoldKey(engine::Key key, bool held) {
+        if (held)
+            input.PressKey(key);
+        else
+            input.ReleaseKey(key);
     }
 
     float Dt() const { return runtime.GetTime().fixedDelta; }
@@ -123,6 +140,7 @@ protected:
     void PhysicsSteps(int n) { Step(n, Dt()); }
     engine::Vec3 Feet() const { return player->GetTransform().Position(); }
 
+    engine::Input& input;
     engine::SceneObject* player = nullptr;
     engine::CharacterController* capsule = nullptr;
     StepRecorder* recorder = nullptr;
