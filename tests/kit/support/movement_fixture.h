@@ -101,15 +101,16 @@ protected:
         return p;
     }
 
-    // Stone steps alternate "thud" and "clang", metal ones are "long";
-    // jumps and landings are "thud" on stone, "clang" on metal, "long" elsewhere.
+    // Stone steps alternate "thud" and "clang", metal ones are "long", the
+    // generic ones "clang"; jumps and landings are "thud" on stone, "clang"
+    // on metal, "long" elsewhere.
     void GiveSurfaceSounds() {
         using Surface = Tarrow::FootstepSFXManager::SurfaceData;
         auto clip = [&](const char* name) {
             return engine::Ref<engine::AudioClip>(Asset<engine::AudioClip>(name));
         };
         Tarrow::FootstepSFXManager& m = *recorder->target;
-        m.generic = Surface{"Any", -1, clip("long"), clip("long"), {clip("long"), clip("long")}};
+        m.generic = Surface{"Any", -1, clip("long"), clip("long"), {clip("clang"), clip("clang")}};
         m.surfaces = {Surface{"Stone", 0, clip("thud"), clip("thud"), {clip("thud"), clip("clang")}},
                       Surface{"Metal", 1, clip("clang"), clip("clang"), {clip("long"), clip("long")}}};
     }
