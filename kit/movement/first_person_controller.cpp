@@ -142,7 +142,7 @@ void FirstPersonController::TrackFall() {
     if (fallingDist > fallingDistanceToDamage) {
         const int damage = engine::math::RoundToInt(fallingDist * fallingDamageMultiplier);
         RigReads::SetDamageTargetPosition(engine::Vec3(0));
-        if (IHealth* player = RigReads::PlayerHealth(GetRuntime())) player->DecrementHealth(damage);
+        if (IHealth* player = RigReads::PlayerHealth()) player->DecrementHealth(damage);
     }
     fallingDist = 0;
 }

@@ -2,8 +2,8 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
-#include "kit/health/damage/i_character.h"
-#include "kit/utils/shared_instance.h"
+#include "kit/health/player_character.h"
+#include "kit/weaponview/first_person_weapon_sway.h"
 #include "kit/weaponview/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
@@ -31,15 +31,15 @@ engine::Transform* PlayerCameraTransform() {
 }
 
 float WeaponMoveSpeed() {
-    return 1;
+    return FirstPersonWeaponSway::moveSpeed;
 }
 
 bool IronsightBusy() {
-    return false;
+    return FirstPersonWeaponSway::ironsightZoomed() || FirstPersonWeaponSway::ironsightZooming();
 }
 
-IHealth* PlayerHealth(engine::Runtime& runtime) {
-    return SharedInstance<ICharacter>::Find(runtime);
+IHealth* PlayerHealth() {
+    return PlayerCharacter::Instance();
 }
 
 void SetDamageTargetPosition(engine::Vec3 position) {

@@ -8,7 +8,6 @@
 #include "engine/math/types.h"
 
 namespace engine {
-class Runtime;
 class Transform;
 }  // namespace engine
 
@@ -30,7 +29,7 @@ float WeaponMoveSpeed();
 // The ironsight is zoomed or on its way in or out; no running then.
 bool IronsightBusy();
 // The player character, or null.
-IHealth* PlayerHealth(engine::Runtime& runtime);
+IHealth* PlayerHealth();
 // Tells the HUD's health bar where a damage came from.
 void SetDamageTargetPosition(engine::Vec3 position);
 

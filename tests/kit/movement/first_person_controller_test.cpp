@@ -6,8 +6,9 @@
 #include <string>
 
 #include "engine/math/interpolate.h"
+#include "kit/health/player_character.h"
+#include "kit/weaponview/first_person_weapon_sway.h"
 #include "support/movement_fixture.h"
-#include "support/test_health.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct RunCase {
     const char* name;
     int horizontal, vertical;
     bool crouched, canRun;
+    float weaponSpeed;  // the weapon view's factor
     bool running;
     float speed;
 };
@@ -74,6 +76,7 @@ TEST_P(RunRule, RunsOnlyForwardStandingAndAllowed) {
     const RunCase& c = GetParam();
     Player();
     controller->canRun = c.canRun;
+    Tarrow::FirstPersonWeaponSway::moveSpeed = c.weaponSpeed;
     Settle();
     if (c.crouched) {
         Tap(Key::C);
@@ -86,13 +89,15 @@ TEST_P(RunRule, RunsOnlyForwardStandingAndAllowed) {
     EXPECT_NEAR(MeasuredSpeed(), c.speed, 0.02f);
     EXPECT_EQ(FirstPersonController::isRunning, c.running);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, RunRule,
-                         ::testing::Values(RunCase{"Forward", 0, 1, false, true, true, 8.75f},
-                                           RunCase{"Backwards", 0, -1, false, true, false, 4.25f * 0.6f},
-                                           RunCase{"Sideways", 1, 0, false, true, false, 4.25f * 0.7f},
-                                           RunCase{"Crouched", 0, 1, true, true, false, 4.25f * 0.45f},
-                                           RunCase{"NotAllowed", 0, 1, false, false, false, 4.25f}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunRule,
+    ::testing::Values(RunCase{"Forward", 0, 1, false, true, 1, true, 8.75f},
+                      RunCase{"ForwardWithAHeavyWeapon", 0, 1, false, true, 0.8f, true, 8.75f * 0.8f},
+                      RunCase{"Backwards", 0, -1, false, true, 1, false, 4.25f * 0.6f},
+                      RunCase{"Sideways", 1, 0, false, true, 1, false, 4.25f * 0.7f},
+                      RunCase{"Crouched", 0, 1, true, true, 0.8f, false, 4.25f * 0.45f * 0.8f},
+                      RunCase{"NotAllowed", 0, 1, false, false, 1, false, 4.25f}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ControllerTest, CrouchLowersTheCameraAndStandsUpOnlyWithHeadRoom) {
     Player();
@@ -160,14 +165,13 @@ class FallDamage : public ControllerTest, public ::testing::WithParamInterface<F
 // The fall counts from its first step to the last position in the air (the
 // landing is seen a step later), a little less than the drop: from 5 m that
 // is 4.944 m, 17.3 points, 17. Exactly 3 m never hurts.
-TEST_P(FallDamage, HurtsTheCharacterByTheHeight) {
-    auto& health = Create("Character").AddComponent<kit_testing::TestCharacter>();
-    health.player = true;
-    Player({0, GetParam().height, 0});
+TEST_P(FallDamage, HurtsThePlayerCharacterByTheHeight) {
+    auto& health = Player({0, GetParam().height, 0}).AddComponent<Tarrow::PlayerCharacter>();
+    const int before = health.CurrentHealth();
     Simulate(3);
     EXPECT_TRUE(FirstPersonController::isGrounded);
     EXPECT_FALSE(FirstPersonController::isFalling);
-    EXPECT_EQ(100 - health.currentHealth, GetParam().damage);
+    EXPECT_EQ(before - health.CurrentHealth(), GetParam().damage);
 }
 INSTANTIATE_TEST_SUITE_P(Heights, FallDamage,
                          ::testing::Values(FallCase{2, 0}, FallCase{3, 0}, FallCase{3.5f, 12},
@@ -196,6 +200,19 @@ TEST_F(ControllerTest, ClimbsALadderAndLeavesItAtTheTop) {
     EXPECT_TRUE(FirstPersonController::isGrounded);
     EXPECT_NEAR(Feet().y, 3, 0.05f);
     EXPECT_GT(Feet().z, 3);
+}
+
+TEST_F(ControllerTest, TheCharactersDeathStopsTheController) {
+    auto& health = Player().AddComponent<Tarrow::PlayerCharacter>();
+    Settle();
+    health.Kill();
+    Hold(0, 1);
+    const Vec3 at = Feet();
+    Simulate(0.5f);
+    EXPECT_FALSE(controller->IsEnabled());
+    EXPECT_EQ(Feet(), at);
+    EXPECT_FLOAT_EQ(capsule->height, 0.1f);
+    EXPECT_FLOAT_EQ(capsule->radius, 0.1f);
 }
 
 TEST_F(ControllerTest, PitchStopsAtTheLimit) {
