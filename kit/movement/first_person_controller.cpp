@@ -21,10 +21,9 @@
 namespace Tarrow {
 
 engine::RayHit FirstPersonController::s_floorHit;
+engine::Ref<engine::Collider> FirstPersonController::s_floorCollider;
 engine::Ref<FirstPersonController> FirstPersonController::s_instance;
-
-namespace {
-[[maybe_unused]] const bool kReset = engine::ProcessState::OnReset([] {
+const bool FirstPersonController::s_resetRegistered = engine::ProcessState::OnReset([] {
     FirstPersonController::isGrounded = false;
     FirstPersonController::isClimbing = false;
     FirstPersonController::isMoving = false;
@@ -32,7 +31,10 @@ namespace {
     FirstPersonController::isCrouched = false;
     FirstPersonController::isJumping = false;
     FirstPersonController::isFalling = false;
+    FirstPersonController::SetFloorHit({});
 });
+
+namespace {
 
 // The speed the capsule is held down with on the ground, so it follows slopes and steps down.
 constexpr float kGroundedFall = -10;
@@ -52,6 +54,16 @@ engine::Quat YawOf(const engine::Transform& t) {
     return engine::math::AngleAxis(t.EulerAngles().y, engine::kUp);
 }
 }  // namespace
+
+const engine::RayHit& FirstPersonController::floorHit() {
+    if (s_floorHit.collider && !s_floorCollider) s_floorHit = {};
+    return s_floorHit;
+}
+
+void FirstPersonController::SetFloorHit(const engine::RayHit& hit) {
+    s_floorHit = hit;
+    s_floorCollider = hit.collider;
+}
 
 FirstPersonController* FirstPersonController::instance() {
     if (!s_instance) {
@@ -166,11 +178,11 @@ void FirstPersonController::Move() {
         if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(origin, m_Controller->radius, -engine::kUp,
                                                                    hit, m_Controller->height * 0.5f))
             hit = {};
-        s_floorHit = hit;
+        SetFloorHit(hit);
         moveDirection = (forwardPart + sidePart) * GetSpeed(v > 0);
         moveDirection.y = kGroundedFall;
         if (jump) {
-            if (IFootstepSFXManager* steps = m_FootstepSFXManager.Get()) steps->PlayJumpingSound(s_floorHit);
+            if (IFootstepSFXManager* steps = m_FootstepSFXManager.Get()) steps->PlayJumpingSound(floorHit());
             isJumping = true;
             jump = false;
             moveDirection.y = jumpForce;
@@ -209,7 +221,7 @@ float FirstPersonController::GetSpeed(bool inForward) {
 void FirstPersonController::PlayStepSounds() {
     IFootstepSFXManager* steps = m_FootstepSFXManager.Get();
     if (!prevGrounded && isGrounded) {
-        if (steps) steps->PlayLandingSound(s_floorHit);
+        if (steps) steps->PlayLandingSound(floorHit());
         nextStep = CameraHeadBob::headBobCycle + stepInterval;
         isJumping = false;
         moveDirection.y = 0;
@@ -218,7 +230,7 @@ void FirstPersonController::PlayStepSounds() {
     if (nextStep >= CameraHeadBob::headBobCycle) return;
     nextStep = CameraHeadBob::headBobCycle + stepInterval;
     if (isGrounded) {
-        if (steps) steps->PlayFootStepSound(s_floorHit);
+        if (steps) steps->PlayFootStepSound(floorHit());
     } else if (isClimbing) {
         if (ILadder* ladder = currentLadder.Get()) ladder->PlayLadderFootstepSound();
     }

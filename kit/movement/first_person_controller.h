@@ -56,8 +56,8 @@ public:
     static inline bool isCrouched = false;
     static inline bool isJumping = false;
     static inline bool isFalling = false;
-    // The last ground probe (or stand-up probe) result.
-    static const engine::RayHit& floorHit() { return s_floorHit; }
+    // The last ground probe (or stand-up probe) result; no hit once its collider is gone.
+    static const engine::RayHit& floorHit();
     // The controller of the running scene, or null.
     static FirstPersonController* instance();
 
@@ -112,8 +112,12 @@ private:
     float rotationY = 0;
     engine::Quat nativeRotation = engine::IdentityRotation();
 
+    static void SetFloorHit(const engine::RayHit& hit);
+
     static engine::RayHit s_floorHit;
+    static engine::Ref<engine::Collider> s_floorCollider;
     static engine::Ref<FirstPersonController> s_instance;
+    static const bool s_resetRegistered;
 };
 
 }  // namespace Tarrow

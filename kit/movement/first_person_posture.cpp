@@ -43,7 +43,7 @@ void FirstPersonController::Crouch() {
     const engine::Vec3 origin = GetTransform().Position() + engine::Vec3(0, kHeadRoomProbeStart, 0);
     const bool blocked = GetRuntime().GetService<engine::PhysicsWorld>().SphereCast(
         origin, m_Controller->radius, engine::kUp, hit, nativeCapsuleHeight * 0.25f);
-    s_floorHit = blocked ? hit : engine::RayHit{};
+    SetFloorHit(blocked ? hit : engine::RayHit{});
     if (blocked) {
         crouching = false;
         return;
