@@ -99,6 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"NotAllowed", 0, 1, false, false, 1, false, 4.25f}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The ironsight on its way in and once in: run held, the player walks.
+TEST_F(ControllerTest, NoRunWhileTheIronsightZoomsOrIsZoomed) {
+    Player();
+    engine::SceneObject& pivot = Create("Pivot", camera);
+    auto& view = Create("Weapon", &pivot.GetTransform()).AddComponent<Tarrow::FirstPersonWeaponSway>();
+    view.zoomPos = {0, -0.1f, 0.2f};
+    view.ironsightSmoothing = 40;  // slow enough to walk a while on the way in
+    Settle();
+    Run(true);
+    Hold(0, 1);
+    view.StartRoutine("IronsightZoomming");
+    Step();
+    ASSERT_TRUE(Tarrow::FirstPersonWeaponSway::ironsightZooming());
+    EXPECT_NEAR(MeasuredSpeed(10), 4.25f, 0.02f);
+    EXPECT_FALSE(FirstPersonController::isRunning);
+    Simulate(5);
+    ASSERT_TRUE(Tarrow::FirstPersonWeaponSway::ironsightZoomed());
+    EXPECT_NEAR(MeasuredSpeed(), 4.25f, 0.02f);
+    EXPECT_FALSE(FirstPersonController::isRunning);
+}
+
 TEST_F(ControllerTest, CrouchLowersTheCameraAndStandsUpOnlyWithHeadRoom) {
     Player();
     Settle();
