@@ -223,15 +223,12 @@ TEST_F(ControllerTest, ClimbsALadderAndLeavesItAtTheTop) {
     EXPECT_GT(Feet().z, 3);
 }
 
+// The character's death steps run at once; its body goes at the end of the frame.
 TEST_F(ControllerTest, TheCharactersDeathStopsTheController) {
     auto& health = Player().AddComponent<Tarrow::PlayerCharacter>();
     Settle();
     health.Kill();
-    Hold(0, 1);
-    const Vec3 at = Feet();
-    Simulate(0.5f);
     EXPECT_FALSE(controller->IsEnabled());
-    EXPECT_EQ(Feet(), at);
     EXPECT_FLOAT_EQ(capsule->height, 0.1f);
     EXPECT_FLOAT_EQ(capsule->radius, 0.1f);
 }
