@@ -217,10 +217,11 @@ TEST_F(ExplosionTest, LooseBodiesArePushedByForceOverTheirMassWithAFloorOfOne) {
         ball.AddComponent<engine::SphereCollider>().radius = 0.5f;
         auto& body = ball.AddComponent<engine::RigidBody>();
         body.mass = c.mass;
+        body.useGravity = false;  // the velocity read is the push alone
         Explosion& blast = Blast();
         Step();
         InFrame([&] { blast.StartExplode(); });
-        Step();  // the next physics step carries the push
+        Step(1, runtime.GetTime().fixedDelta);  // exactly one physics step, which carries the push
 
         // The engine's impulse falls off with the body centre's distance, and lifts
         // by pushing from upwardsModifier below the centre.
