@@ -3,11 +3,17 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "kit/weapons/weapon_enums.h"
 
 namespace Tarrow {
 
 class WeaponsManager : public engine::Component {
 public:
+    EIronsightingMode ironsightingMode = EIronsightingMode::Press;
+
+    // The running manager's ironsighting mode; Press while there is none.
+    static EIronsightingMode IronsightingMode(engine::Runtime& runtime);
+
     // Input from the input manager's update.
     void WeaponFire();
     void WeaponReset();

@@ -5,6 +5,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "kit/health/player_character.h"
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
 
@@ -166,7 +167,8 @@ void HudElements::SetActive(bool value) {
 
 void HudElements::ShowPainScreen() {
     HudElements* hud = Instance();
-    if (!hud) return;
+    const PlayerCharacter* player = PlayerCharacter::Instance();
+    if (!hud || !player || !player->isAlive()) return;
     hud->StopRoutine("ClearPainScreen");
     SetAlpha(hud->healthBar.painScreen.Get(), 0);
     SetAlpha(hud->healthBar.painPointer.Get(), 0);

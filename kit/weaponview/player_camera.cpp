@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "kit/health/player_character.h"
 
 namespace Tarrow {
 
@@ -150,6 +151,9 @@ engine::Routine PlayerCamera::StartShake(ShakeRequest request) {
         co_await engine::NextFrame{};
     }
     s_isShaking = false;
+    // A death during the shake leaves the camera to the death step.
+    if (const PlayerCharacter* player = PlayerCharacter::Instance(); player && !player->isAlive())
+        PlayerDie();
 }
 
 void PlayerCamera::PlayerDie() {

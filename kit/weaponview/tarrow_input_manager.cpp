@@ -6,13 +6,14 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "kit/health/player_character.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
 #include "kit/utils/shared_instance.h"
-#include "kit/weapons/weapons_manager.h"
 #include "kit/weaponview/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
+#include "kit/weaponview/weapon_orders.h"
 
 namespace Tarrow {
 
@@ -113,21 +114,19 @@ void TarrowInputManager::BindActions() {
             if (FirstPersonController* c = SharedInstance<FirstPersonController>::Find(runtime)) (c->*op)();
         };
     };
-    const auto weapons = [&runtime](void (WeaponsManager::*op)()) {
-        return [&runtime, op] {
-            if (WeaponsManager* w = SharedInstance<WeaponsManager>::Find(runtime)) (w->*op)();
-        };
+    const auto weapons = [&runtime](EWeaponOrder order) {
+        return [&runtime, order] { WeaponOrders::send(runtime, order, 0); };
     };
     m_input->BindActionDown(actions.jump, controller(&FirstPersonController::Jump));
     m_input->BindActionDown(actions.crouch, controller(&FirstPersonController::Crouch));
     m_input->BindActionDown(actions.use, [] { PlayerCamera::UseItem(); });
-    m_input->BindActionDown(actions.reloadWeapon, weapons(&WeaponsManager::ReloadWeapon));
-    m_input->BindActionDown(actions.nextFiremode, weapons(&WeaponsManager::SwitchFiremode));
-    m_input->BindActionDown(actions.nextAmmotype, weapons(&WeaponsManager::SwitchAmmotype));
-    m_input->BindActionDown(actions.toSubweapon, weapons(&WeaponsManager::SwitchToSubWeapon));
-    m_input->BindActionDown(actions.dropWeapon, weapons(&WeaponsManager::DropCurrentWeapon));
-    m_input->BindActionDown(actions.prevWeapon, weapons(&WeaponsManager::SelectPreviousWeapon));
-    m_input->BindActionDown(actions.nextWeapon, weapons(&WeaponsManager::SelectNextWeapon));
+    m_input->BindActionDown(actions.reloadWeapon, weapons(EWeaponOrder::Reload));
+    m_input->BindActionDown(actions.nextFiremode, weapons(EWeaponOrder::SwitchFiremode));
+    m_input->BindActionDown(actions.nextAmmotype, weapons(EWeaponOrder::SwitchAmmotype));
+    m_input->BindActionDown(actions.toSubweapon, weapons(EWeaponOrder::ToSubWeapon));
+    m_input->BindActionDown(actions.dropWeapon, weapons(EWeaponOrder::Drop));
+    m_input->BindActionDown(actions.prevWeapon, weapons(EWeaponOrder::SelectPrevious));
+    m_input->BindActionDown(actions.nextWeapon, weapons(EWeaponOrder::SelectNext));
     m_input->BindActionDown(actions.blockCursor, [this] { BlockCursor(); });
     m_input->BindActionDown(actions.unblockCursor, [this] { UnblockCursor(); });
 }
@@ -185,24 +184,22 @@ void TarrowInputManager::ReadAxes() {
 }
 
 void TarrowInputManager::DispatchFire() {
-    WeaponsManager* weapons = SharedInstance<WeaponsManager>::Find(GetRuntime());
-    if (!weapons) return;
-    if (m_input->GetAction(actions.fire, EActionEvent::Press) && !FirstPersonController::isRunning)
-        weapons->WeaponFire();
-    else
-        weapons->WeaponReset();
+    const bool fire =
+        m_input->GetAction(actions.fire, EActionEvent::Press) && !FirstPersonController::isRunning;
+    WeaponOrders::send(GetRuntime(), fire ? EWeaponOrder::Fire : EWeaponOrder::Reset, 0);
 }
 
 void TarrowInputManager::SelectByDigitKeys() {
     for (size_t slot = 0; slot < kSlotKeys.size(); ++slot) {
         if (!m_engineInput->KeyWentDown(kSlotKeys[slot])) continue;
-        if (WeaponsManager* weapons = SharedInstance<WeaponsManager>::Find(GetRuntime()))
-            weapons->SelectWeaponByIndex(static_cast<int>(slot));
+        WeaponOrders::send(GetRuntime(), EWeaponOrder::SelectByIndex, static_cast<int>(slot));
         return;
     }
 }
 
 void TarrowInputManager::Pause() {
+    // The dead stay where they are.
+    if (const PlayerCharacter* player = PlayerCharacter::Instance(); player && !player->isAlive()) return;
     s_gameIsPaused = !s_gameIsPaused;
     GetRuntime().GetTime().timeScale = s_gameIsPaused ? 0.0f : 1.0f;
     if (engine::SceneObject* menu = m_menu.Get()) menu->SetActive(s_gameIsPaused);

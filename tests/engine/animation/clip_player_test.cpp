@@ -133,4 +133,37 @@ TEST_F(ClipPlayerTest, UnknownClipNamesLogOnceAndDoNothing) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST_F(ClipPlayerTest, SpeedPerClipOutlivesStopsAndFades) {
+    // The weapon view's fire and reload sequence: speed, rewind, then play or
+    // cross-fade, again and again on the same two one-shot clips.
+    AnimationClip &fire = Clip("Fire", 1), &reload = Clip("Reload", 2);
+    ClipPlayer& p = Player({&fire, &reload});
+    ASSERT_TRUE(p.SetSpeed("Fire", 4));
+    ASSERT_TRUE(p.SetSpeed("Reload", 0.5f));
+    p.Rewind("Fire");
+    p.Play("Fire");
+    Simulate(0.2f);
+    p.Rewind("Fire");
+    p.Play("Fire");
+    Simulate(0.2f);
+    EXPECT_TRUE(p.IsPlaying("Fire")) << "a playing clip rewound and played again restarts";
+    EXPECT_NEAR(p.State("Fire")->time, 0.8f, 0.05f);
+
+    p.Rewind("Reload");
+    p.CrossFade("Reload", 0.33f);
+    Simulate(0.4f);
+    EXPECT_FLOAT_EQ(p.State("Reload")->weight, 1);
+    EXPECT_NEAR(p.State("Reload")->time, 0.2f, 0.02f) << "a cross-fade plays at the clip's own speed";
+    p.Stop();
+    p.Play("Fire");
+    Simulate(0.3f);
+    EXPECT_FALSE(p.IsPlaying("Fire")) << "its speed of 4 is kept after Stop: 1 s lasts 0.25 s";
+    p.Rewind("Reload");
+    p.Play("Reload");
+    Simulate(3.9f);
+    EXPECT_TRUE(p.IsPlaying("Reload")) << "2 s at speed 0.5 lasts 4 s";
+    Simulate(0.2f);
+    EXPECT_FALSE(p.IsPlaying());
+}
+
 }  // namespace

@@ -107,4 +107,23 @@ TEST_F(SceneLoadFailureTest, AnIndexOutsideTheBuildListNamesTheScenesThereAre) {
                   "Cannot load scene 'Nowhere': the build list has 3 scenes: 0 Menu, 1 Scene, 2 Other"});
 }
 
+TEST_F(SceneLoadFailureTest, SceneTimeCountsFromTheLastLoadThatSucceeded) {
+    const double frame = 1.0 / 60;
+    Step(30);
+    EXPECT_NEAR(runtime.GetTime().SinceSceneLoad(), 30 * frame, 1e-6);  // loaded before the first frame
+    runtime.LoadScene(2);
+    Step();  // replaced at the end of this frame: its time is the load's
+    EXPECT_NEAR(runtime.GetTime().SinceSceneLoad(), 0, 1e-9);
+    Step(6);
+    EXPECT_NEAR(runtime.GetTime().SinceSceneLoad(), 6 * frame, 1e-6);
+    // A load that fails keeps the running scene and its clock.
+    runtime.LoadScene(1);
+    Step();
+    EXPECT_NEAR(runtime.GetTime().SinceSceneLoad(), 7 * frame, 1e-6);
+    // Scaled like game time.
+    runtime.GetTime().timeScale = 0;
+    Step(10);
+    EXPECT_NEAR(runtime.GetTime().SinceSceneLoad(), 7 * frame, 1e-6);
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+// Fixture for the kit's player rig: a runtime with the input service, the
+// weapon orders of the input manager recorded in place of a weapons manager,
+// and an input manager made with its fields set before its creation step.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "kit/weaponview/hud_elements.h"
+#include "kit/weaponview/player_camera.h"
+#include "kit/weaponview/tarrow_input_manager.h"
+#include "kit/weaponview/weapon_orders.h"
+#include "support/kit_fixture.h"
+
+namespace kit_testing {
+
+class RigTest : public KitTest {
+protected:
+    struct Order {
+        Tarrow::EWeaponOrder order;
+        int slot;
+    };
+
+    RigTest() : input(runtime.AddService<engine::Input>(runtime)) {
+        orders.clear();
+        Tarrow::WeaponOrders::send = [](engine::Runtime&, Tarrow::EWeaponOrder order, int slot) {
+            orders.push_back({order, slot});
+        };
+    }
+
+    // An input manager on "Rig", set up by `setUp` before it is created.
+    Tarrow::TarrowInputManager& MakeInputManager(
+        Tarrow::EUpdateType type = Tarrow::EUpdateType::EveryFrame,
+        const std::function<void(Tarrow::TarrowInputManager&)>& setUp = {}) {
+        engine::SceneObject& rig = Create("Rig");
+        rig.SetActive(false);
+        auto& manager = rig.AddComponent<Tarrow::TarrowInputManager>();
+        manager.updateType = type;
+        if (setUp) setUp(manager);
+        rig.SetActive(true);
+        return manager;
+    }
+
+    // A HUD with its five crosshair rectangles, the weapon panel's texts and
+    // images, a health panel 200 units wide and a red pain screen.
+    Tarrow::HudElements& MakeHud() {
+        engine::SceneObject& hud = Create("Hud");
+        hud.SetActive(false);
+        auto& h = hud.AddComponent<Tarrow::HudElements>();
+        const auto rect = [this, &hud](const char* name) {
+            return &Create(name, &hud.GetTransform()).AddComponent<engine::UiRect>();
+        };
+        h.crosshair = {rect("Point"), rect("Up"), rect("Down"), rect("Left"), rect("Right")};
+        const auto text = [this, &hud](const char* name) {
+            return &Create(name, &hud.GetTransform()).AddComponent<engine::Text>();
+        };
+        const auto image = [this, &hud](const char* name) {
+            return &Create(name, &hud.GetTransform()).AddComponent<engine::Image>();
+        };
+        h.weaponInformer.allAmmoText = text("AllAmmo");
+        h.weaponInformer.currentAmmoText = text("CurrentAmmo");
+        h.weaponInformer.ammoIcon = image("AmmoIcon");
+        h.weaponInformer.shootingModeIcon = image("ModeIcon");
+        engine::UiRect* panel = rect("HealthPanel");
+        panel->sizeOffset = {200, 20};
+        h.healthBar.healthPanel = panel;
+        h.healthBar.healthText = text("HealthText");
+        h.healthBar.painScreen = image("PainScreen");
+        h.healthBar.painColor = engine::Color::Red();
+        hud.SetActive(true);
+        return h;
+    }
+
+    // A player camera (with its camera) on "Camera", under `parent` if given.
+    Tarrow::PlayerCamera& MakeCamera(engine::Transform* parent = nullptr) {
+        engine::SceneObject& o = Create("Camera", parent);
+        o.AddComponent<engine::Camera>();
+        return o.AddComponent<Tarrow::PlayerCamera>();
+    }
+
+    static int Count(Tarrow::EWeaponOrder order) {
+        int n = 0;
+        for (const Order& o : orders) n += o.order == order;
+        return n;
+    }
+
+    engine::Input& input;
+    static inline std::vector<Order> orders;
+};
+
+}  // namespace kit_testing
