@@ -41,8 +41,12 @@ void Health::Describe(engine::ClassBuilder<Health>& c) {
 ENGINE_REGISTER_CLASS(Health);
 
 int Health::HealthInPercent() const {
+    // Scene data refuses a maximum below 1; one set by code reads 0 % rather than dividing by it.
+    if (maxHealth < 1) return 0;
     const float share = static_cast<float>(currentHealth) / static_cast<float>(maxHealth);
-    return engine::math::RoundToInt(share * 100);
+    // Points far above the maximum stay within what a percentage can hold.
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    return engine::math::RoundToInt(std::clamp(share * 100, -kLimit, kLimit));
 }
 
 void Health::Started() {

@@ -1,5 +1,6 @@
 #include "support/health_fixture.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "kit/health/damage/i_health.h"
 
@@ -20,8 +21,12 @@ void EventProbe::Describe(engine::ClassBuilder<EventProbe>& c) {
 }
 
 void EventProbe::Write(const std::string& what) const {
-    const auto* health = GetObject().GetComponent<Tarrow::IHealth>();
-    Journal().push_back(health ? what + " " + std::to_string(health->CurrentHealth()) : what);
+    std::string line = what;
+    if (const auto* health = GetObject().GetComponent<Tarrow::IHealth>())
+        line += " " + std::to_string(health->CurrentHealth());
+    if (const auto* audio = GetObject().GetComponent<engine::AudioSource>())
+        line += " sounds=" + std::to_string(audio->OneShotCount());
+    Journal().push_back(line);
 }
 
 void SpawnProbe::Describe(engine::ClassBuilder<SpawnProbe>& c) {

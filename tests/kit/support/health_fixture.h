@@ -19,8 +19,9 @@ namespace kit_testing {
 // What the doubles saw, in order; emptied by every HealthTest.
 std::vector<std::string>& Journal();
 
-// The target of event lists: each operation writes its name and the hit
-// points of the health on its own object ("Dead 0").
+// The target of event lists: each operation writes its name, the hit
+// points of the health on its own object and, if it has a sound source, the
+// one-shots playing on it ("Dead 0 sounds=1").
 class EventProbe : public engine::Component {
 public:
     void Damaged() { Write("Damaged"); }
