@@ -8,7 +8,9 @@
 // other actions (jump, reload, weapon selection, ...) to their handlers.
 //
 // Its input comes through a RigInput (kit/weaponview/rig_input.h), by
-// default the desktop layout over the engine's input.
+// default the desktop layout over the engine's input; its orders for the
+// weapons go through WeaponOrders (kit/weaponview/weapon_orders.h). The
+// pause action is read even while paused, so that it can resume.
 #pragma once
 
 #include <memory>
