@@ -170,4 +170,119 @@ TEST_F(FirearmsTest, DuringAReloadTheTriggerDoesNothing) {
     EXPECT_EQ(Shots(), 1);
 }
 
+// Each slot keeps its own cartridges; the HUD follows the slot in use.
+TEST_F(FirearmsTest, AmmunitionTypesCycleWithTheirOwnMagazinesAndNeedTwoSlots) {
+    backpack->ammunition = {{10, 50, &sprites[0]}, {20, 50, &sprites[1]}, {30, 50, &sprites[2]}};
+    Firearms& rifle = MakeRifle([this](Firearms& f) {
+        f.projectiles = {{0, 5, bullet}, {1, 6, bullet}, {2, 7, bullet}};
+    });
+    WeaponsManager& manager = *WeaponsManager::instance();
+    manager.switchProjectile = &Clip("Switch", 5);
+    std::vector<int> loaded{rifle.currentSlot().currentAmmo};
+    for (int i = 0; i < 3; ++i) {
+        Tap(engine::Key::T);
+        Step();  // the key goes up
+        loaded.push_back(rifle.currentSlot().currentAmmo);
+        EXPECT_EQ(Loaded(), std::to_string(rifle.currentSlot().currentAmmo));
+        EXPECT_EQ(Stock(), std::to_string(10 * (rifle.currentSlot().ammoIndex + 1)));
+        EXPECT_EQ(hud.weaponInformer.ammoIcon->sprite.Get(), &sprites[rifle.currentSlot().ammoIndex]);
+    }
+    EXPECT_EQ(loaded, (std::vector<int>{5, 6, 7, 5}));
+    EXPECT_EQ(manager.GetObject().GetComponent<engine::AudioSource>()->OneShotCount(), 3);
+
+    rifle.projectiles.resize(1);
+    EXPECT_FALSE(rifle.SwitchProjectileType());
+}
+
+// With dispersion 50 each projectile turns up to 2 degrees sideways and 2.4
+// up or down from the aim, and the muzzle returns to its authored pose.
+TEST_F(FirearmsTest, PelletsSpreadOneByOneAndAShotUsesOneCartridgeSoundAndShell) {
+    Firearms& shotgun = MakeRifle([](Firearms& f) { f.projectilesPerShot = 8; });
+    const engine::Quat authored = shotgun.projectileOuter->LocalRotation();
+    HoldFire();
+    Step();
+    ReleaseFire();
+    ASSERT_EQ(Shots(), 8);
+    EXPECT_EQ(Shells(), 1);
+    EXPECT_EQ(shotgun.currentSlot().currentAmmo, 31);
+    EXPECT_EQ(Sound(shotgun).OneShotCount(), 1);
+    EXPECT_EQ(shotgun.projectileOuter->LocalRotation(), authored);
+
+    const engine::Vec3 muzzle = shotgun.projectileOuter->Position();
+    const engine::Vec3 aim = glm::normalize(engine::Vec3(0, 1, 25) - muzzle);
+    const engine::Vec3 side = glm::normalize(glm::cross(engine::Vec3(0, 1, 0), aim));
+    const engine::Vec3 up = glm::cross(aim, side);
+    std::vector<engine::Vec3> directions = kit_testing::ShotProbe::Directions();
+    for (const engine::Vec3& d : directions) {
+        const float yaw = glm::degrees(std::atan2(glm::dot(d, side), glm::dot(d, aim)));
+        const float pitch = glm::degrees(std::atan2(glm::dot(d, up), glm::dot(d, aim)));
+        EXPECT_LE(std::abs(yaw), 2.0f + 1e-3f);
+        EXPECT_LE(std::abs(pitch), 2.4f + 1e-3f);
+    }
+    std::sort(directions.begin(), directions.end(), [](engine::Vec3 a, engine::Vec3 b) { return a.x < b.x; });
+    EXPECT_EQ(std::adjacent_find(directions.begin(), directions.end()), directions.end())
+        << "each its own spread";
+}
+
+// The flash: particles restarted and the light on for the particles' lifetime.
+TEST_F(FirearmsTest, TheMuzzleFlashLastsTheParticlesLifetimeAndNeedsBothParts) {
+    engine::ParticleSystem* particles = nullptr;
+    engine::Light* light = nullptr;
+    Firearms& rifle = MakeRifle([&](Firearms& f) {
+        engine::SceneObject& flash = Create("Flash", &f.projectileOuter->GetObject().GetTransform());
+        particles = &flash.AddComponent<engine::ParticleSystem>();
+        particles->startLifetime = 0.1f;
+        light = &flash.AddComponent<engine::Light>();
+    });
+    EXPECT_FALSE(particles->playOnCreation);
+    EXPECT_FALSE(particles->looping);
+    EXPECT_FALSE(particles->IsPlaying());
+    EXPECT_FALSE(light->IsEnabled());
+    HoldFire();
+    Step();
+    ReleaseFire();
+    EXPECT_TRUE(particles->IsPlaying());
+    std::vector<int> lit;
+    for (int i = 1; i <= 10; ++i) {
+        Step();
+        if (light->IsEnabled()) lit.push_back(i);
+    }
+    EXPECT_EQ(lit.size(), 5u) << "6 frame steps reach 0.1 s";
+
+    runtime.Destroy(*light);
+    Step(10);
+    particles->Stop(true);
+    HoldFire();
+    Step();
+    EXPECT_FALSE(particles->IsPlaying()) << "no light, no flash";
+    EXPECT_EQ(rifle.currentSlot().currentAmmo, 30);
+}
+
+// No cartridges and no stock: a click and a wait of 0.75 s, then another
+// weapon if there is one, else the click again while fire is held.
+TEST_F(FirearmsTest, DryFireClicksEveryThreeQuartersOfASecondWithoutAnotherWeapon) {
+    backpack->ammunition[0].currentAmmo = 0;
+    Firearms& rifle = MakeRifle([this](Firearms& f) {
+        f.projectiles[0].currentAmmo = 0;
+        f.emptySFX = &Clip("Empty", 0.05f);
+    });
+    HoldFire();
+    const std::vector<int> clicks = FramesWhere(95, [&] { return Sound(rifle).OneShotCount(); });
+    EXPECT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(clicks.front(), 1);
+    EXPECT_EQ(WeaponsManager::m_Weapon(), &rifle);
+    EXPECT_EQ(Shots(), 0);
+}
+
+TEST_F(FirearmsTest, AnEmptyProjectileTemplateIsReportedAtEveryReleaseAndStillUsesACartridge) {
+    Firearms& rifle = MakeRifle([](Firearms& f) { f.projectiles[0].projectileObject = nullptr; });
+    FireShots(2);
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(Shells(), 0);
+    EXPECT_EQ(rifle.currentSlot().currentAmmo, 30);
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              Texts(2, "ERROR: Projectile is not setup! Error in: Rifle"));
+    log.Clear();
+}
+
 }  // namespace
