@@ -32,7 +32,8 @@ AudioSource::~AudioSource() {
     if (m_output) m_output->Remove(*this);
 }
 
-void AudioSource::Created() {
+// Room made when the source is made (with its scene), not when it first becomes active mid-play.
+AudioSource::AudioSource() {
     m_oneShots.reserve(8);
 }
 

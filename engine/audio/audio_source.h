@@ -34,6 +34,7 @@ public:
     bool playOnCreation = true;  // plays `clip` when first enabled
     bool mute = false;
 
+    AudioSource();
     ~AudioSource() override;
 
     // Plays `clip` from its start; without a clip nothing plays.
@@ -65,7 +66,6 @@ public:
     // their places.
     void Render(std::span<float> out, int outputRate, const Listener* listener);
 
-    void Created() override;
     void Enabled() override;
     void Disabled() override;
     void LateFrame() override;

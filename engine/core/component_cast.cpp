@@ -4,6 +4,21 @@
 
 namespace engine::detail {
 
+namespace {
+constinit CastTable* g_firstTable = nullptr;
+}
+
+CastTableLink::CastTableLink(CastTable& table) {
+    table.m_next = g_firstTable;
+    g_firstTable = &table;
+}
+
+void CastTable::PrepareAll() {
+    const size_t size = size_t{DescribedClassCount()} + 1;  // ids run 1..count
+    for (CastTable* t = g_firstTable; t; t = t->m_next)
+        if (t->m_offsets.size() < size) t->m_offsets.resize(size, kUnknown);
+}
+
 int32_t CastTable::Learn(Component& c, uint32_t classId, Probe probe) {
     const void* part = probe(c);
     const int32_t offset =

@@ -37,9 +37,21 @@ public:
         return Learn(c, classId, probe);
     }
 
+    // Gives every table room for every class described so far, so that a
+    // table's first answers do not allocate mid-play (the runtime calls it
+    // when it takes in a scene).
+    static void PrepareAll();
+
 private:
+    friend struct CastTableLink;
     int32_t Learn(Component& c, uint32_t classId, Probe probe);
     std::vector<int32_t> m_offsets;
+    CastTable* m_next = nullptr;  // the list of every table, for PrepareAll
+};
+
+// Puts a table on the list of every table, before main.
+struct CastTableLink {
+    explicit CastTableLink(CastTable& table);
 };
 
 // The one cast per (class, T): a pointer to the T part, or null.
@@ -50,6 +62,8 @@ void* ProbeFor(Component& c) {
 
 template <class T>
 constinit inline CastTable g_castTable{};
+template <class T>
+inline CastTableLink g_castTableLink{g_castTable<T>};
 
 }  // namespace detail
 
@@ -60,6 +74,7 @@ T* CastComponent(Component& c) {
     if constexpr (std::is_same_v<Plain, Component>) {
         return &c;
     } else {
+        static_cast<void>(&detail::g_castTableLink<Plain>);  // makes the link, so that the table is listed
         const int32_t offset = detail::g_castTable<Plain>.Offset(c, c.Class().id, &detail::ProbeFor<Plain>);
         if (offset == detail::CastTable::kNotA) return nullptr;
         if constexpr (std::is_base_of_v<Component, Plain>)

@@ -18,7 +18,7 @@ class Runtime;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(Runtime& runtime) : m_runtime(runtime) {}
+    explicit RoutineScheduler(Runtime& runtime) : m_runtime(runtime) { m_slots.reserve(256); }
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

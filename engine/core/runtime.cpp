@@ -18,6 +18,9 @@ Runtime::Runtime() : m_routines(*this) {
     m_objects.reserve(1024);
     m_pendingStarts.reserve(1024);
     m_startBatch.reserve(1024);
+    m_pendingDestroys.reserve(256);
+    m_dueDestroys.reserve(256);
+    for (StepList* list : {&m_frameList, &m_lateList, &m_physicsList}) list->Reserve(1024);
 }
 
 Runtime::~Runtime() {
@@ -188,6 +191,8 @@ void Runtime::AdoptScene(std::vector<ObjectTree> trees) {
         root.SetActive(false);
         Adopt(std::move(tree));
     }
+    // Every class of the scene has its description (and id) by now.
+    detail::CastTable::PrepareAll();
     for (auto [root, active] : adopted) root->SetActive(active);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/types.h"
+#include "engine/physics/body_pushes.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -100,11 +101,18 @@ struct BodyState {
     std::vector<Collider*> colliders;
     std::vector<ColliderState*> ownColliders;  // those on the body's own object, whose pose is the body's
     Applied applied;
+    Pushes pushes;  // given since the last step
     uint64_t poseVersion = ~0ull;
     int layer = 0;
     bool inWorld = false;
     bool massWarned = false;
 };
+
+// The world directions of a body's principal axes of inertia, turned from the
+// body's own axes by `tilt`.
+inline btMatrix3x3 InertiaAxes(const btRigidBody& rb, Quat tilt) {
+    return rb.getWorldTransform().getBasis() * btMatrix3x3(ToBt(tilt));
+}
 
 }  // namespace physics_detail
 }  // namespace engine

@@ -201,6 +201,7 @@ void PhysicsWorld::Impl::AddBody(RigidBody& b) {
     st.rb->setAngularVelocity(btVector3(0, 0, 0));
     st.poseVersion = t.PoseVersion();
     st.applied = {};
+    st.pushes.Clear();
     st.inWorld = true;  // so that the colliders below find it
     ++bodySetVersion;
     bodies.push_back(&b);
@@ -226,6 +227,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b) {
     if (!st.inWorld) return;
     world.removeRigidBody(st.rb.get());
     st.inWorld = false;
+    st.pushes.Clear();
     ++bodySetVersion;
     bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
     while (st.compound->getNumChildShapes()) st.compound->removeChildShapeByIndex(0);
@@ -274,6 +276,11 @@ void PhysicsWorld::Impl::SyncBody(RigidBody& b, float dt) {
             rb.activate();
         }
     }
+    // Pushes last, so that they act on the body as this step has it.
+    if (st.pushes.any && b.isKinematic)
+        st.pushes.Clear();
+    else if (st.pushes.any)
+        st.pushes.ApplyTo(rb, physics_detail::InertiaAxes(rb, b.InertiaTensorRotation()));
     st.motion.velocityBefore = rb.getLinearVelocity();
 }
 

@@ -50,9 +50,8 @@ PhysicsWorld::Impl::Impl(Runtime& owner, const Vec3& worldGravity) : runtime(own
 void PhysicsWorld::Impl::PreTick(btDynamicsWorld* w, btScalar) {
     auto* impl = static_cast<Impl*>(w->getWorldUserInfo());
     for (RigidBody* b : impl->tiltedInertia) {
-        const Quat q = b->InertiaTensorRotation();
         btRigidBody& rb = *b->State()->rb;
-        const btMatrix3x3 r = rb.getWorldTransform().getBasis() * btMatrix3x3(ToBt(q));
+        const btMatrix3x3 r = physics_detail::InertiaAxes(rb, b->InertiaTensorRotation());
         const btMatrix3x3 inv = r.scaled(rb.getInvInertiaDiagLocal()) * r.transpose();
         const_cast<btMatrix3x3&>(rb.getInvInertiaTensorWorld()) = inv;
     }

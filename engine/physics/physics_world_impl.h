@@ -83,6 +83,19 @@ struct Dispatcher final : btCollisionDispatcher {
     }
 };
 
+// Bullet's solver with its per-step pools made up front (room for a busy
+// level), so that the first step with more bodies or contacts than ever
+// before does not allocate. The pools are emptied, never freed, after each step.
+struct Solver final : btSequentialImpulseConstraintSolver {
+    Solver() {
+        m_tmpSolverBodyPool.reserve(256);
+        m_tmpSolverContactConstraintPool.reserve(1024);
+        m_tmpSolverContactFrictionConstraintPool.reserve(1024);
+        m_orderTmpConstraintPool.reserve(1024);
+        m_orderFrictionConstraintPool.reserve(1024);
+    }
+};
+
 // Fixed objects never need a pair with each other; layers decide the rest.
 struct LayerFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -140,7 +153,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     physics_detail::Dispatcher dispatcher{&config};
     physics_detail::Broadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    physics_detail::Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     physics_detail::LayerFilter filter;
     std::array<uint32_t, 32> layerMasks;

@@ -33,7 +33,7 @@ btRigidBody* Live(const RigidBody& b) {
     return b.InWorld() ? b.State()->rb.get() : nullptr;
 }
 
-// Dynamic bodies only: forces on kinematic or absent bodies have no effect.
+// Dynamic bodies only: kinematic or absent bodies keep no velocity of their own.
 btRigidBody* Pushable(const RigidBody& b) {
     btRigidBody* rb = Live(b);
     return rb && !b.isKinematic ? rb : nullptr;
@@ -44,10 +44,6 @@ bool CheckFinite(const RigidBody& b, Vec3 v, const char* what) {
     b.GetRuntime().GetLog().Warning(std::string("RigidBody::") + what + " on '" + b.GetObject().Name() +
                                     "': non-finite value ignored");
     return false;
-}
-
-float MassOf(const btRigidBody& rb) {
-    return rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : 0.0f;
 }
 
 }  // namespace
@@ -103,26 +99,11 @@ bool RigidBody::IsSleeping() const {
     return rb && rb->getActivationState() == ISLAND_SLEEPING;
 }
 
+// Pushes are kept until the next physics step (see body_pushes.h); a body
+// that is kinematic now may be dynamic by then.
 void RigidBody::AddForce(Vec3 force, ForceMode mode) {
-    if (!CheckFinite(*this, force, "AddForce")) return;
-    btRigidBody* rb = Pushable(*this);
-    if (!rb) return;
-    const btVector3 f = ToBt(force);
-    switch (mode) {
-        case ForceMode::Force:
-            rb->applyCentralForce(f);
-            break;
-        case ForceMode::Acceleration:
-            rb->applyCentralForce(f * MassOf(*rb));
-            break;
-        case ForceMode::Impulse:
-            rb->applyCentralImpulse(f);
-            break;
-        case ForceMode::VelocityChange:
-            rb->applyCentralImpulse(f * MassOf(*rb));
-            break;
-    }
-    rb->activate(true);
+    if (!CheckFinite(*this, force, "AddForce") || !InWorld()) return;
+    m_state->pushes.AddLinear(mode, ToBt(force));
 }
 
 void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) {
@@ -130,26 +111,8 @@ void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) {
 }
 
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
-    if (!CheckFinite(*this, torque, "AddTorque")) return;
-    btRigidBody* rb = Pushable(*this);
-    if (!rb) return;
-    const btVector3 t = ToBt(torque);
-    const btMatrix3x3 inertia = rb->getInvInertiaTensorWorld().inverse();
-    switch (mode) {
-        case ForceMode::Force:
-            rb->applyTorque(t);
-            break;
-        case ForceMode::Acceleration:
-            rb->applyTorque(inertia * t);
-            break;
-        case ForceMode::Impulse:
-            rb->applyTorqueImpulse(t);
-            break;
-        case ForceMode::VelocityChange:
-            rb->applyTorqueImpulse(inertia * t);
-            break;
-    }
-    rb->activate(true);
+    if (!CheckFinite(*this, torque, "AddTorque") || !InWorld()) return;
+    m_state->pushes.AddAngular(mode, ToBt(torque));
 }
 
 void RigidBody::AddRelativeTorque(Vec3 torque, ForceMode mode) {
@@ -158,27 +121,9 @@ void RigidBody::AddRelativeTorque(Vec3 torque, ForceMode mode) {
 
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 position, ForceMode mode) {
     if (!CheckFinite(*this, force, "AddForceAtPosition") ||
-        !CheckFinite(*this, position, "AddForceAtPosition"))
+        !CheckFinite(*this, position, "AddForceAtPosition") || !InWorld())
         return;
-    btRigidBody* rb = Pushable(*this);
-    if (!rb) return;
-    const btVector3 f = ToBt(force);
-    const btVector3 rel = ToBt(position) - rb->getCenterOfMassPosition();
-    switch (mode) {
-        case ForceMode::Force:
-            rb->applyForce(f, rel);
-            break;
-        case ForceMode::Acceleration:
-            rb->applyForce(f * MassOf(*rb), rel);
-            break;
-        case ForceMode::Impulse:
-            rb->applyImpulse(f, rel);
-            break;
-        case ForceMode::VelocityChange:
-            rb->applyImpulse(f * MassOf(*rb), rel);
-            break;
-    }
-    rb->activate(true);
+    m_state->pushes.AddAtArm(mode, ToBt(force), ToBt(position) - m_state->rb->getCenterOfMassPosition());
 }
 
 void RigidBody::AddExplosionForce(float strength, Vec3 center, float radius, float upwardsModifier,
@@ -189,7 +134,7 @@ void RigidBody::AddExplosionForce(float strength, Vec3 center, float radius, flo
                                       "': needs finite values and a radius above 0; ignored");
         return;
     }
-    if (!Pushable(*this)) return;
+    if (!InWorld()) return;
     const Vec3 p = Position();
     const float distance = glm::length(p - center);
     if (distance > radius) return;

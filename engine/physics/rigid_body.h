@@ -51,6 +51,11 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
+    // Pushes given between two physics steps add up and act at the next step,
+    // on the body as it is then: after its mass, gravity and kinematic changes
+    // and on top of a velocity set meanwhile, in either order (Velocity() shows
+    // them only after that step). A body kinematic at the step drops them; one
+    // that leaves the world forgets them.
     void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);

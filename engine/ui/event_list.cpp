@@ -42,13 +42,17 @@ void EventList::Invoke(Runtime& runtime, const std::any& value) const {
 }
 
 void EventList::InvokeEntries(Runtime& runtime, const std::any* value) const {
-    // By index: a call may add entries to this very list.
+    // By index, and nothing of an entry is read after its call: a call may add
+    // entries to this very list.
     for (size_t i = 0; i < entries.size(); ++i) {
-        const EventEntry e = entries[i];
-        const std::string what = (e.className.empty() ? std::string("?") : e.className) + "." + e.operation;
+        const EventEntry& e = entries[i];
+        // Built for a warning only: a click allocates nothing.
+        auto what = [&e] {
+            return (e.className.empty() ? std::string("?") : e.className) + "." + e.operation;
+        };
         SceneObject* target = e.target.Get();
         if (!target) {
-            runtime.GetLog().Warning("Event list: the target of entry " + std::to_string(i) + " (" + what +
+            runtime.GetLog().Warning("Event list: the target of entry " + std::to_string(i) + " (" + what() +
                                      ") is missing; skipped");
             continue;
         }
@@ -71,7 +75,7 @@ void EventList::InvokeEntries(Runtime& runtime, const std::any* value) const {
         }
         if (!called)
             runtime.GetLog().Warning("Event list: '" + target->Name() + "' has no component with operation " +
-                                     what + "; skipped");
+                                     what() + "; skipped");
     }
 }
 

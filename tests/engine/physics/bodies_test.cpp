@@ -50,9 +50,11 @@ TEST_F(BodyTest, ExplosionImpulseFallsOffWithDistanceAndStopsAtTheRadius) {
     std::vector<SceneObject*> balls;
     for (const Case& c : cases) balls.push_back(&Ball("B", {c.distance, 0, 0}, 0.25f));
     PhysicsSteps(1);
+    for (SceneObject* ball : balls)
+        ball->GetComponent<RigidBody>()->AddExplosionForce(10, {0, 0, 0}, 6, 0, ForceMode::Impulse);
+    PhysicsSteps(1);
     for (size_t i = 0; i < balls.size(); ++i) {
         auto* b = balls[i]->GetComponent<RigidBody>();
-        b->AddExplosionForce(10, {0, 0, 0}, 6, 0, ForceMode::Impulse);
         EXPECT_NEAR(glm::length(b->Velocity()), cases[i].speed, 1e-4f) << cases[i].distance;
         if (cases[i].speed > 0) {
             EXPECT_GT(b->Velocity().x, 0);
@@ -61,7 +63,10 @@ TEST_F(BodyTest, ExplosionImpulseFallsOffWithDistanceAndStopsAtTheRadius) {
     // Lift tilts the push upwards.
     auto* first = balls[0]->GetComponent<RigidBody>();
     first->SetVelocity({0, 0, 0});
+    first->GetTransform().SetPosition({1, 0, 0});
+    PhysicsSteps(1);
     first->AddExplosionForce(10, {0, 0, 0}, 6, 1, ForceMode::Impulse);
+    PhysicsSteps(1);
     EXPECT_NEAR(first->Velocity().y, first->Velocity().x, 1e-4f);
 }
 
