@@ -46,12 +46,12 @@ public:
     EProjectileType type = EProjectileType::Simple;
     EProjectileSubType subType = EProjectileSubType::Bullet;
     float damage = 65;
-    float speed = 75;   // metres a second
+    float speed = 75;    // metres a second
     float lifetime = 2;  // seconds until it explodes or goes by itself
     // An object carrying an IExplosion; when set, every end of the flight is a blast.
     engine::Ref<engine::SceneObject> explosionObject;
     engine::Ref<HitEffect> decalObject;
-    engine::Ref<Shell> shellObject;       // the shell shots of this projectile eject; none: no shell
+    engine::Ref<Shell> shellObject;        // the shell shots of this projectile eject; none: no shell
     engine::Ref<engine::AudioClip> sound;  // a rocket's flight loop, a grenade's bounce
     bool impactAfterHit = false;           // a grenade explodes at its first contact
     engine::Vec3 noise{0};                 // a rocket's wobble, degrees per axis

@@ -109,14 +109,15 @@ void Projectile::PushHitBody() const {
     engine::RigidBody* body = hitInfo.collider->AttachedBody();
     if (!body || body->isKinematic) return;
     const float mass = body->mass > kMassFloor ? body->mass : kMassFloor;
-    body->AddForce(GetTransform().Forward() * (damage * damage / kPushDivisor / mass), engine::ForceMode::Impulse);
+    body->AddForce(GetTransform().Forward() * (damage * damage / kPushDivisor / mass),
+                   engine::ForceMode::Impulse);
 }
 
 void Projectile::StickArrow() {
     auto* collider = GetComponent<engine::Collider>();
     if (!collider) {
-        GetRuntime().GetLog().Warning("Collider is not found! Projectile(Arrow) has been destroyed! Warning in " +
-                                      GetObject().Name());
+        GetRuntime().GetLog().Warning(
+            "Collider is not found! Projectile(Arrow) has been destroyed! Warning in " + GetObject().Name());
         GetRuntime().Destroy(GetObject());
         return;
     }

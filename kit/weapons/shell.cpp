@@ -62,8 +62,11 @@ void Shell::Configure(engine::Vec3 outForce) {
         engine::Random& random = GetRuntime().GetRandom();
         body->AddForce(outForce, engine::ForceMode::Impulse);
         body->maxAngularVelocity = random.Range(kLeavingSpinMin, kLeavingSpinMax);
-        body->SetAngularVelocity(kLeavingVelocity);
-        body->SetVelocity(kLeavingVelocity);
+        // A fresh copy is at rest, so its leaving spin and velocity are given as changes: like the
+        // impulse they then act at the next step, after the constraints cleared below (a velocity
+        // set now would be lost on the template's frozen axes).
+        body->AddTorque(kLeavingVelocity, engine::ForceMode::VelocityChange);
+        body->AddForce(kLeavingVelocity, engine::ForceMode::VelocityChange);
         body->constraints = engine::kFreezeNone;
         AddRandomTorque(random.Range(kLeavingTorqueMin, kLeavingTorqueMax));
     }

@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigid_body.h"
+#include "kit/effects/hit_effect.h"
 #include "kit/health/damage/i_damage_handler.h"
 #include "kit/weapons/firearms.h"
 #include "kit/weapons/i_explosion.h"
@@ -118,11 +119,13 @@ protected:
         engine::SceneObject& soldierObject = Create("Soldier");
         soldier = &soldierObject.AddComponent<TestCharacter>();
         engine::SceneObject& gun = Create("Gun", &soldierObject.GetTransform());
+        gun.SetActive(false);                     // armed before its creation step looks for the muzzle
         gun.AddComponent<engine::AudioSource>();  // the shot's own sound; none would be warned about
         firearm = &gun.AddComponent<Tarrow::Firearms>();
         firearm->dispersion = 0;
         firearm->projectileOuter = &Create("Muzzle", &gun.GetTransform()).GetTransform();
         firearm->shellOuter = &Create("Port", &gun.GetTransform()).GetTransform();
+        gun.SetActive(true);
         hand = &Create("Hand").AddComponent<Trigger>();
         hand->firearm = firearm;
         Step();

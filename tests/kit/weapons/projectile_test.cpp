@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
-#include "kit/effects/hit_effect.h"
 #include "support/projectile_fixture.h"
 
 namespace {
@@ -259,7 +258,8 @@ TEST_F(ProjectileFlightTest, GrenadeBouncesWithItsSoundOnFastContactsAndExplodes
         }
         EXPECT_EQ(sounds, c.sounds);
         ASSERT_EQ(BlastProbe::shots.size(), 1u);
-        EXPECT_NEAR(BlastProbe::shots[0].time - launched, c.blastTime, c.impactAfterHit ? 0.05 : 1.0 / 60 + 1e-3);
+        EXPECT_NEAR(BlastProbe::shots[0].time - launched, c.blastTime,
+                    c.impactAfterHit ? 0.05 : 1.0 / 60 + 1e-3);
         EXPECT_FALSE(runtime.FindObject("HandGrenade"));
         runtime.Destroy(floor);
         Step();
@@ -271,7 +271,8 @@ TEST_F(ProjectileFlightTest, RocketWobblesHalfADegreeEachStepTheSameWayAboutBoth
         Tarrow::EResetModes reset;
         bool showsWobble;  // the angles between steps
     };
-    for (const Case c : {Case{Tarrow::EResetModes::UpdateStart, true}, Case{Tarrow::EResetModes::UpdateEnd, false}}) {
+    for (const Case c :
+         {Case{Tarrow::EResetModes::UpdateStart, true}, Case{Tarrow::EResetModes::UpdateEnd, false}}) {
         SCOPED_TRACE(static_cast<int>(c.reset));
         Projectile& rocket = ProjectileTemplate("Rocket", EProjectileSubType::Rocket);
         rocket.type = EProjectileType::Ballistic;  // overwritten: rockets move themselves
@@ -307,7 +308,8 @@ TEST_F(ProjectileFlightTest, RocketWobblesHalfADegreeEachStepTheSameWayAboutBoth
                 EXPECT_NEAR(Signed(angles.z), 0, 1e-3f);
                 EXPECT_NEAR(Signed(angles.x), pitch, 0.01f);
             } else {
-                EXPECT_NEAR(glm::length(Vec3(Signed(angles.x), Signed(angles.y), Signed(angles.z))), 0, 1e-3f);
+                EXPECT_NEAR(glm::length(Vec3(Signed(angles.x), Signed(angles.y), Signed(angles.z))), 0,
+                            1e-3f);
             }
             turnsUp += pitch < 0;
         }
@@ -353,7 +355,9 @@ TEST_F(ProjectileFlightTest, ArrowInAMovingTargetStaysAttachedAsAnEnabledPickup)
         Simulate(0.3f);
 
         if (!c.collider) {
-            EXPECT_EQ(log.Count("Collider is not found! Projectile(Arrow) has been destroyed! Warning in Arrow"), 1);
+            EXPECT_EQ(
+                log.Count("Collider is not found! Projectile(Arrow) has been destroyed! Warning in Arrow"),
+                1);
             EXPECT_FALSE(flying);
             EXPECT_TRUE(DecalOn(target));
             runtime.Destroy(target);
@@ -375,8 +379,9 @@ TEST_F(ProjectileFlightTest, ArrowInAMovingTargetStaysAttachedAsAnEnabledPickup)
         const float targetX = target.GetTransform().Position().x;
         Simulate(1);
         EXPECT_GT(target.GetTransform().Position().x, targetX + 0.9f);
-        EXPECT_NEAR(glm::distance(flying->GetTransform().Position() - target.GetTransform().Position(), offset), 0,
-                    1e-4f);
+        EXPECT_NEAR(
+            glm::distance(flying->GetTransform().Position() - target.GetTransform().Position(), offset), 0,
+            1e-4f);
         // Taken out of the hierarchy with its target, it goes at once.
         target.SetActive(false);
         Step();
