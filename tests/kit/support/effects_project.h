@@ -18,6 +18,7 @@
 #include "engine/render/renderer.h"
 #include "support/fixture.h"
 #include "support/project_dir.h"
+#include "support/rig_project.h"
 
 namespace testing_support {
 
@@ -65,6 +66,8 @@ protected:
         dir.Write("templates/sparks.json", kSparksTemplate);
         dir.Write("resources/GameSettings.json", R"({"sfxOutput": "sfx"})");
         dir.Write("resources/SurfaceDetector.json", kSurfaceTable);
+        // The shipped bindings, for tests that play a first-person player through the input manager.
+        dir.Write("resources/InputSettings.json", kit_testing::RigProject::ShippedInputSettings());
         physics = &runtime.AddService<engine::PhysicsWorld>(runtime);
         runtime.AddService<engine::Resources>(dir.Path(), &runtime.GetLog(), &runtime.Assets());
         runtime.AddService<engine::AudioOutput>(runtime);
