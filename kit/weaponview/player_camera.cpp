@@ -13,7 +13,7 @@
 #include "kit/health/damage/i_damage_handler.h"
 #include "kit/health/player_character.h"
 #include "kit/hud/hud_elements.h"
-#include "kit/settings/game_settings.h"
+#include "kit/health/damage/damage_settings.h"
 
 namespace Tarrow {
 
@@ -112,14 +112,14 @@ void PlayerCamera::CastAimRay() {
 }
 
 void PlayerCamera::SetCrosshairColor() {
-    const EDamageIndication indication = GameSettings::DamageIndication();
+    const DamageSettings::Indication indication = DamageSettings::DamageIndication();
     const engine::Collider* collider = s_hitCollider.Get();
-    if (indication == EDamageIndication::OFF || !collider || collider == s_prevHitCollider.Get()) return;
+    if (indication == DamageSettings::OFF || !collider || collider == s_prevHitCollider.Get()) return;
     const IDamageHandler* dh = collider->GetObject().GetComponent<IDamageHandler>();
     bool marked = false;
     if (dh && dh->isAlive()) {
-        if (indication == EDamageIndication::ForAll) marked = !dh->isPlayer();
-        if (indication == EDamageIndication::OnlyCharacters) marked = dh->isNPC();
+        if (indication == DamageSettings::ForAll) marked = !dh->isPlayer();
+        if (indication == DamageSettings::OnlyCharacters) marked = dh->isNPC();
     }
     if (const HudElements* hud = HudElements::Instance())
         hud->crosshair.SetColor(marked ? ECrosshairColor::Damager : ECrosshairColor::Normal);

@@ -50,8 +50,8 @@ protected:
     // A HUD with its five crosshair rectangles (each with its image), the
     // hit marker, the weapon panel's texts and images, a health panel 200
     // units wide, a red pain screen with its pointer, and a swaying part
-    // that holds them.
-    Tarrow::HudElements& MakeHud() {
+    // that holds them; `setUp` sets fields before the HUD's set-up runs.
+    Tarrow::HudElements& MakeHud(const std::function<void(Tarrow::HudElements&)>& setUp = {}) {
         engine::SceneObject& hud = Create("Hud");
         hud.SetActive(false);
         auto& h = hud.AddComponent<Tarrow::HudElements>();
@@ -84,6 +84,7 @@ protected:
         h.healthBar.painScreen = image("PainScreen");
         h.healthBar.painPointer = image("PainPointer");
         h.healthBar.painColor = engine::Color::Red();
+        if (setUp) setUp(h);
         hud.SetActive(true);
         return h;
     }
