@@ -7,11 +7,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "kit/health/player_character.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
 #include "kit/utils/shared_instance.h"
-#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/weapon_orders.h"
 
