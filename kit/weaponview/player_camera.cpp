@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "kit/health/player_character.h"
+#include "kit/weapons/pickup_aim.h"
 
 namespace Tarrow {
 
@@ -103,6 +104,7 @@ void PlayerCamera::CastAimRay() {
     s_hitCollider = hit.collider;
     s_hitTransform = hit.transform;
     s_hitBody = hit.body;
+    if (!PickupAim::AimStep(s_isHitted ? hit.collider : nullptr)) PickupAim::Reset();
 }
 
 engine::RayHit PlayerCamera::hitInfo() {
@@ -164,8 +166,7 @@ void PlayerCamera::PlayerDie() {
 }
 
 void PlayerCamera::UseItem() {
-    // The pick-up in view is served by the aim step, which the pick-ups add;
-    // until then there is nothing to use.
+    PickupAim::UseItem();
 }
 
 }  // namespace Tarrow
