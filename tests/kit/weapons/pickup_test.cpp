@@ -221,7 +221,7 @@ TEST_F(PickupCycleTest, ADeathDropStaysWithItsDropChance) {
     }
     EXPECT_EQ(dropsLeft("Drop0"), 0);
     EXPECT_EQ(dropsLeft("Drop100"), kDeaths);
-    EXPECT_NEAR(dropsLeft("Drop75"), kDeaths * 3 / 4, 40);
+    EXPECT_NEAR(dropsLeft("Drop75"), kDeaths * 0.75, 40);
 }
 
 }  // namespace

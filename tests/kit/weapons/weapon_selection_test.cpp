@@ -72,6 +72,7 @@ TEST_F(WeaponSelectionTest, SelectionByNumberPreviousAndNextSkipsWhatIsNotHeldAn
          2},
     };
     std::vector<Tarrow::WeaponBase*> weapons;
+    weapons.reserve(6);
     for (int i = 0; i < 6; ++i) weapons.push_back(&MakeWeapon("Gun" + std::to_string(i)));
     MakeManager(weapons, [](WeaponsManager& m) {
         for (int i : {1, 3, 4}) m.weapons[static_cast<size_t>(i)].available = false;
