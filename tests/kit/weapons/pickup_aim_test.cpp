@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/animation/clip_player.h"
+#include "kit/weaponview/first_person_weapon_sway.h"
 #include "support/pickup_fixture.h"
 
 namespace {
@@ -136,6 +138,36 @@ TEST_F(PickupAimTest, UseIsRefusedWhileThePromptShowsCancelOrThePlayerIsDead) {
     player->Kill();
     PickupAim::UseItem();
     EXPECT_FALSE(PickupAim::inputUse());
+}
+
+TEST_F(PickupAimTest, UseWhileZoomedLeavesTheIronsightAndCollectsNothing) {
+    using Tarrow::FirstPersonWeaponSway;
+    Tarrow::Firearms& rifle =
+        MakeWeapon("Rifle", std::function<void(Tarrow::Firearms&)>([this](Tarrow::Firearms& f) {
+                       engine::SceneObject& pivot = Create("Pivot", &f.GetTransform());
+                       engine::SceneObject& model = Create("Model", &pivot.GetTransform());
+                       model.AddComponent<engine::ClipPlayer>();
+                       model.AddComponent<FirstPersonWeaponSway>().zoomPos = {0, -0.1f, 0.2f};
+                   }));
+    MakeManager({&rifle}, [](WeaponsManager& m) { m.ironsightingMode = Tarrow::EIronsightingMode::Click; });
+    backpack->ammunition[0].currentAmmo = 0;
+    Tarrow::Pickup& box = MakePickup("Box", EPickupType::Ammo);
+    const auto stepWhile = [this](bool (*busy)()) {
+        for (int i = 0; i < 600 && busy(); ++i) Step();
+    };
+    stepWhile(&FirstPersonWeaponSway::isChanging);
+    Tap(engine::Key::Mouse1);
+    stepWhile(&FirstPersonWeaponSway::ironsightZooming);
+    ASSERT_TRUE(FirstPersonWeaponSway::ironsightZoomed());
+
+    Use();
+    EXPECT_FALSE(PickupAim::inputUse());
+    stepWhile(&FirstPersonWeaponSway::ironsightZooming);
+    EXPECT_FALSE(FirstPersonWeaponSway::ironsightZoomed()) << "left the ironsight";
+    EXPECT_EQ(box.amount, 10);
+    EXPECT_EQ(Tarrow::AmmoBackpack::GetCurrentAmmo(0), 0);
+    Use();
+    EXPECT_EQ(Tarrow::AmmoBackpack::GetCurrentAmmo(0), 10) << "the next press collects";
 }
 
 }  // namespace
