@@ -105,6 +105,16 @@ TEST_F(MeleeTest, ASwingAtNothingWithinReachShakesOnlyAndATriggerInTheWayEndsItU
     EXPECT_FALSE(CameraShook());
 }
 
+TEST_F(MeleeTest, WithoutAMuzzleEveryPressIsReportedAndNothingIsHit) {
+    kit_testing::TestCharacter& zombie = Target(1);
+    knife->projectileOuter = nullptr;
+    for (int i = 0; i < 2; ++i) Swing();
+    EXPECT_EQ(log.Texts(engine::LogLevel::Error),
+              std::vector<std::string>(2, "Projectile Outer is not setup! Erron in: Knife"));
+    log.Clear();
+    EXPECT_EQ(zombie.takeDamageCalls, 0);
+}
+
 // The push is hitForce x 1.75 over the mass, with masses below 1 counted as 1.
 TEST_F(MeleeTest, ALooseBodyIsPushedAlongTheSwingByItsMass) {
     struct Case {
