@@ -72,6 +72,8 @@ protected:
     virtual void FinalStageShooting();
     // Plays a clip once on the weapon's source at the pitch of the time scale.
     void PlayOnce(const engine::Ref<engine::AudioClip>& clip);
+    // For kinds that fix their mode (a melee swing is always single).
+    void SetFiringMode(EFiringMode mode) { m_firingMode = mode; }
 
     bool singleShotReady = true;  // the trigger was released since the last non-automatic shot
     uint8_t shotsNumber = 0;      // shots still to come in this burst

@@ -124,7 +124,7 @@ void WeaponsManager::Started() {
                 !(firearm && firearm->isEmpty() && AmmoBackpack::IsEmpty(firearm->currentSlot().ammoIndex));
         }
         if (s_weaponsCount >= maxWeapons && slot.type == EWeaponType::Standart) {
-            DropWeapon(static_cast<int>(i));
+            DropWeapon(static_cast<int>(i), -1);
         } else if (slot.available && slot.type == EWeaponType::Standart) {
             ++s_weaponsCount;
         }
@@ -180,18 +180,6 @@ void WeaponsManager::SwitchAmmotype() {
 void WeaponsManager::PlaySwitchSound(const engine::Ref<engine::AudioClip>& clip) {
     engine::AudioSource* source = s_audio.Get();
     if (source && clip) source->PlayOnce(clip, 1);
-}
-
-void WeaponsManager::SwitchToSubWeapon() {}
-void WeaponsManager::DropCurrentWeapon() {}
-void WeaponsManager::SelectPreviousWeapon() {}
-void WeaponsManager::SelectNextWeapon() {}
-void WeaponsManager::SelectWeaponByIndex(int) {}
-
-void WeaponsManager::DropWeapon(int index) {
-    WeaponsManager* manager = m_Instance();
-    if (!manager || index < 0 || index >= static_cast<int>(manager->weapons.size())) return;
-    manager->weapons[static_cast<size_t>(index)].available = false;
 }
 
 // --- HUD.

@@ -64,16 +64,31 @@ public:
     static void ReloadWeapon();
     static void SwitchFiremode();
     static void SwitchAmmotype();
-    // Sub-weapons, dropping and selection by number or order come with the pick-ups; until then they do
-    // nothing.
+    // The slot's other weapon behaviour on the same object, and back.
     static void SwitchToSubWeapon();
+    // Throws the current weapon in front of the player as a pick-up and
+    // brings in the lowest other available slot.
     static void DropCurrentWeapon();
+    // Selection, refused while busy or while the current weapon is not ready.
+    // Previous and next walk down or up from the current slot and wrap round.
     static void SelectPreviousWeapon();
     static void SelectNextWeapon();
     static void SelectWeaponByIndex(int index);
-    // Gives up the slot's weapon. For now only the slot's flag: the throw of
-    // its dropout body comes with the pick-ups.
-    static void DropWeapon(int index);
+
+    // A weapon pick-up for slot `index`: false when the slot is held already
+    // (the pick-up then offers its cartridges). A firearm is loaded with
+    // ammoAmount (at most a magazine). With no weapon in hand it is brought
+    // in; with the most counted weapons carried, a counted one replaces the
+    // weapon in hand, which is dropped.
+    static bool PickupWeapon(int index, bool isFArms, int ammoAmount);
+    // Counts the available Standart slots; with none, a current slot that
+    // is no longer available is given up. Refreshes the HUD.
+    static void CalculateWeaponsCount();
+    // Out of range: false.
+    static bool WeaponIsAvailable(int index);
+    static bool WeaponTypeIsStandart(int index);
+    // The most counted weapons are carried.
+    static bool crowded();
 
     // Refreshes the weapon panel's counts, icons and the crosshair's gap;
     // with updateAll also which crosshair parts show and whether the panel does.
@@ -92,6 +107,18 @@ private:
     static WeaponsManager* m_Instance();
     // The first available slot other than the current one; false (index kept) when there is none.
     bool SelectFirstAvailable();
+    // Drops slot `index` (a counted one in its place when it is not
+    // counted; index below 0: the first counted one) and brings in newIndex
+    // when it is 0 or more.
+    void DropWeapon(int index, int newIndex);
+    // The dropped weapon's body, thrown from in front of the camera.
+    void ThrowDropout(const WeaponSlot& slot, int index);
+    // The slot, or null when index is out of range.
+    WeaponSlot* Slot(int index);
+    // Selects `index` and starts the weapon change.
+    void ChangeTo(int index);
+    // Not busy and the current weapon is ready.
+    static bool CanSelect();
     void CountWeapons();
     engine::Routine WeaponChange();
     static void RefreshCrosshairAndPanel();

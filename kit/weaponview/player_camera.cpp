@@ -14,6 +14,7 @@
 #include "kit/health/damage/i_damage_handler.h"
 #include "kit/health/player_character.h"
 #include "kit/hud/hud_elements.h"
+#include "kit/weapons/pickup_aim.h"
 
 namespace Tarrow {
 
@@ -92,7 +93,6 @@ void PlayerCamera::ClearHit() {
     s_hit = {};
     s_isHitted = false;
     s_hitCollider.Reset();
-    s_prevHitCollider.Reset();
     s_hitTransform.Reset();
     s_hitBody.Reset();
 }
@@ -107,14 +107,17 @@ void PlayerCamera::CastAimRay() {
     s_hitCollider = hit.collider;
     s_hitTransform = hit.transform;
     s_hitBody = hit.body;
-    // Pick-ups, which take over the crosshair, are not told apart yet.
-    if (s_isHitted) SetCrosshairColor();
+    // A pick-up in view takes over the crosshair; anything else colours it.
+    if (!PickupAim::AimStep(s_isHitted ? hit.collider : nullptr)) {
+        if (s_isHitted) SetCrosshairColor();
+        PickupAim::Reset();
+    }
 }
 
 void PlayerCamera::SetCrosshairColor() {
     const DamageSettings::Indication indication = DamageSettings::DamageIndication();
     const engine::Collider* collider = s_hitCollider.Get();
-    if (indication == DamageSettings::OFF || !collider || collider == s_prevHitCollider.Get()) return;
+    if (indication == DamageSettings::OFF || !collider || collider == PickupAim::prevHitCollider()) return;
     const IDamageHandler* dh = collider->GetObject().GetComponent<IDamageHandler>();
     bool marked = false;
     if (dh && dh->isAlive()) {
@@ -184,8 +187,7 @@ void PlayerCamera::PlayerDie() {
 }
 
 void PlayerCamera::UseItem() {
-    // The pick-up in view is served by the aim step, which the pick-ups add;
-    // until then there is nothing to use.
+    PickupAim::UseItem();
 }
 
 }  // namespace Tarrow

@@ -77,7 +77,6 @@ private:
     static inline engine::Ref<engine::AudioSource> s_audio;
     static inline engine::RayHit s_hit;
     static inline engine::Ref<engine::Collider> s_hitCollider;
-    static inline engine::Ref<engine::Collider> s_prevHitCollider;  // the pick-up step's last
     static inline engine::Ref<engine::Transform> s_hitTransform;
     static inline engine::Ref<engine::RigidBody> s_hitBody;
     static inline bool s_isHitted = false;

@@ -1,7 +1,8 @@
 // The player rig's data resources for tests: a small project on disk with
 // the shipped input database ("InputSettings", copied from the game's
 // assets, so the tests play the shipped bindings) and a "GameSettings" at
-// the initial values whose mixer "Mixer" exposes the four volumes, loaded
+// the initial values whose mixer "Mixer" exposes the four volumes and an
+// empty "SurfaceDetector", loaded
 // into the runtime with a resources service reading it. A test may add or
 // replace files before it is loaded.
 #pragma once
@@ -33,6 +34,8 @@ public:
                            {"name": "VoiceVolume"}]}}]})");
         m_dir.Write("resources/GameSettings.json", R"({"masterMixer": "Mixer"})");
         m_dir.Write("resources/InputSettings.json", ShippedInputSettings());
+        // No surfaces: hits find none and use the effects' defaults.
+        m_dir.Write("resources/SurfaceDetector.json", R"({"surfaces": []})");
         for (const auto& [path, text] : extra) m_dir.Write(path, text);
         const std::vector<std::string> errors = engine::AssetDatabase(m_dir.Path()).Load(runtime);
         EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);

@@ -114,6 +114,9 @@ TEST_F(WeaponsManagerTest, StartCountsStandartWeaponsUpToTheLimitAndDropsThrownO
     EXPECT_EQ(available, (std::vector<bool>{true, true, false, false, true}));
     EXPECT_EQ(WeaponsManager::weaponsCount(), 2);
     EXPECT_EQ(WeaponsManager::size(), 5);
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"ERROR: Dropout item is null! Item index in weapons: 2"})
+        << "the third counted weapon is dropped, with nothing to throw";
+    log.Clear();
 }
 
 // A burst ends at the last cartridge; with no stock the wait after it hands
