@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/bullet_internal.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/physics_world_impl.h"
 
 namespace engine {
 
@@ -36,6 +37,24 @@ void CharacterController::SetRadius(float r) {
 void CharacterController::SetCenter(Vec3 c) {
     center = c;
     Refresh();
+}
+
+void CharacterController::SetHeightAndCenter(float h, Vec3 c) {
+    if (!(h >= 0) || !std::isfinite(h) || !Finite(c)) {
+        GetRuntime().GetLog().Warning("CharacterController on '" + GetObject().Name() +
+                                      "': height must be 0 or more and the centre finite");
+        return;
+    }
+    height = h;
+    center = c;
+    physics_detail::ColliderState& st = *State();
+    if (!st.inWorld || !st.object || !st.shape) return;  // it reads the fields when it joins
+    const Vec3 s = glm::abs(GetTransform().WorldScale());
+    const float r = radius * std::max(s.x, s.z);
+    auto& capsule = static_cast<btCapsuleShape&>(*st.shape);
+    capsule.setImplicitShapeDimensions(btVector3(r, std::max(0.0f, h * s.y - 2 * r) * 0.5f, r));
+    st.object->setWorldTransform(physics_detail::ColliderWorldPose(*this, st));
+    GetRuntime().GetService<PhysicsWorld>().NativeWorld().updateSingleAabb(st.object.get());
 }
 
 btCollisionShape* CharacterController::BuildShape(Vec3 scale, physics_detail::ColliderState&, Log& log) {

@@ -56,6 +56,11 @@ public:
     void SetHeight(float h);
     void SetRadius(float r);
     void SetCenter(Vec3 c);
+    // Changes height and centre together, in place: the capsule keeps its
+    // place in the world and its contacts (a trigger it is inside reports no
+    // leave), and nothing is allocated. For shapes that change every frame,
+    // such as a crouch.
+    void SetHeightAndCenter(float h, Vec3 c);
 
     // Called for each collider touched during a move, before the handlers.
     virtual void Touched(const engine::ControllerHit&) {}

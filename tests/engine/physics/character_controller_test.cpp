@@ -127,4 +127,29 @@ TEST_F(ControllerTest, SettableShape) {
     EXPECT_EQ(cc->radius, 0.3f);
 }
 
+// A crouch changes the shape every frame: in place, so the capsule stays
+// in a trigger it is inside and meets the world at its new size at once.
+TEST_F(ControllerTest, ResizesInPlaceKeepingItsTriggers) {
+    SceneObject& zone = Box("Zone", {0, 1, 0}, {3, 3, 3});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    Box("Ceiling", {0, 2, 3}, {2, 0.4f, 2});  // underside 1.8 m up, beside the zone's middle
+    auto& rec = cc->GetObject().AddComponent<ContactRecorder>();
+    PhysicsSteps(2);
+    for (int i = 0; i < 10; ++i) {
+        cc->SetHeightAndCenter(2 - 0.08f * static_cast<float>(i), {0, 1 - 0.04f * static_cast<float>(i), 0});
+        PhysicsSteps(1);
+    }
+    EXPECT_EQ(rec.Count("enter Zone"), 1);
+    EXPECT_EQ(rec.Count("leave Zone"), 0);
+    const Bounds b = cc->GetBounds();
+    EXPECT_NEAR(b.Max().y - b.Min().y, 2 - 0.72f, 1e-3f);
+    // 1.28 m high now: under the ceiling that stopped it at 2 m.
+    Walk({0, 0, 0.1f}, 30);
+    EXPECT_GT(Feet().z, 2.5f);
+
+    cc->SetHeightAndCenter(-1, {0, 1, 0});
+    EXPECT_TRUE(log.Contains("height must be 0 or more and the centre finite"));
+    EXPECT_NEAR(cc->height, 1.28f, 1e-5f);
+}
+
 }  // namespace
