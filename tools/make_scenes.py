@@ -674,12 +674,15 @@ def menu():
 
 
 def main():
+    import kit_scene  # it builds on this module's helpers
+    kit_scene.write_all()
     write("assets/game.json", assets())
     write("scenes/menu.json", menu())
     write("scenes/level.json", level())
-    write("project.json", {"layers": {str(ENEMY_LAYER): "Enemy", str(PLAYER_LAYER): "Player"},
+    write("project.json", {"layers": {str(ENEMY_LAYER): "Enemy", str(PLAYER_LAYER): "Player", **kit_scene.LAYERS},
                            "scenes": [{"name": "Menu", "file": "scenes/menu.json"},
-                                      {"name": "Scene", "file": "scenes/level.json"}]})
+                                      {"name": "Scene", "file": "scenes/level.json"},
+                                      {"name": "Kit", "file": kit_scene.SCENE_FILE}]})
 
 
 if __name__ == "__main__":
