@@ -20,6 +20,7 @@ from make_scenes import comp, obj, write
 ENEMY_LAYER, PLAYER_LAYER, WEAPON_LAYER, NO_QUERY_LAYER = 8, 9, 10, 2
 LAYERS = {str(WEAPON_LAYER): "Weapon"}
 
+SCENE_NAME = "Kit"
 SCENE_FILE = "scenes/kit_level.json"
 
 # The terrain: FIELD metres a side, its corner at (-FIELD/2, 0, -FIELD/2).

@@ -1,0 +1,113 @@
+// The kit's first-person level, headless on the real assets: the main menu
+// offers it, it loads and runs without a warning or an error in the log, the player stands on the
+// ground and walks on it with the keyboard, and the same seed plays it the
+// same way twice.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/play/session.h"
+#include "engine/core/state_hash.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_rect.h"
+#include "kit/movement/first_person_controller.h"
+
+namespace {
+
+constexpr const char* kKitLevel = "Kit";
+
+class KitLevelTest : public ::testing::Test {
+protected:
+    void Start(uint32_t seed = 1, const char* scene = kKitLevel) {
+        app::SessionOptions options;
+        options.startSceneName = scene;
+        options.seed = seed;
+        session = std::make_unique<app::GameSession>(options);
+        rt = &session->Runtime();
+        rt->GetLog().AddSink([this](engine::LogLevel level, std::string_view text) {
+            if (level != engine::LogLevel::Info) problems.emplace_back(text);
+        });
+        std::string error;
+        ASSERT_TRUE(session->Start(error)) << error;
+        input = &rt->GetService<engine::Input>();
+    }
+    void Step(int frames) { rt->Steps(frames, 1.0f / 60.0f); }
+    engine::Transform& Player() { return rt->FindObjectWithTag("Player")->GetTransform(); }
+    // How far the player's feet are above what is under them.
+    float HeightAboveGround() {
+        engine::RayHit hit;
+        const engine::Vec3 feet = Player().Position();
+        const bool found = rt->GetService<engine::PhysicsWorld>().RayCast(feet + engine::Vec3(0, 1, 0),
+                                                                          {0, -1, 0}, hit, 10, 1u);
+        EXPECT_TRUE(found) << "nothing under the player";
+        return found ? hit.distance - 1 : 1e9f;
+    }
+
+    std::unique_ptr<app::GameSession> session;
+    engine::Runtime* rt = nullptr;
+    engine::Input* input = nullptr;
+    std::vector<std::string> problems;
+};
+
+TEST_F(KitLevelTest, RunsCleanlyWithThePlayerOnTheGround) {
+    Start();
+    ASSERT_EQ(rt->Scenes().CurrentName(), kKitLevel);
+    Step(300);
+    EXPECT_TRUE(problems.empty()) << problems.size() << " line(s), the first: " << problems.front();
+    EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
+    EXPECT_NEAR(HeightAboveGround(), 0, 0.05f);
+}
+
+TEST_F(KitLevelTest, TheKeyboardWalksThePlayerAlongTheGround) {
+    Start();
+    Step(30);
+    const engine::Vec3 before = Player().Position();
+    input->PressKey(engine::Key::W);
+    Step(120);
+    input->ReleaseKey(engine::Key::W);
+    Step(10);
+    const engine::Vec3 after = Player().Position();
+    // Two seconds at the walking speed of 4.25 m/s, straight ahead (+z).
+    EXPECT_GT(after.z - before.z, 6.0f);
+    EXPECT_NEAR(after.x, before.x, 0.5f);
+    EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
+    EXPECT_NEAR(HeightAboveGround(), 0, 0.05f);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(KitLevelTest, TheMainMenuOffersIt) {
+    Start(1, "Menu");
+    Step(3);  // lay the menu out
+    const engine::SceneObject* button = rt->FindObject("KitLevelButton");
+    ASSERT_NE(button, nullptr);
+    input->SetPointer(button->GetComponent<engine::UiRect>()->Rect().Center());
+    input->PointerDown(0);
+    Step(1);
+    input->PointerUp(0);
+    Step(2);
+    EXPECT_EQ(rt->Scenes().CurrentName(), kKitLevel);
+    Step(60);
+    EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST_F(KitLevelTest, OneSeedPlaysTheSameTwice) {
+    std::vector<uint64_t> hashes;
+    for (int run = 0; run < 2; ++run) {
+        Start(7);
+        input->PressKey(engine::Key::W);
+        input->PressKey(engine::Key::LeftShift);
+        Step(90);
+        input->ReleaseKey(engine::Key::W);
+        input->PressKey(engine::Key::Space);
+        Step(60);
+        hashes.push_back(engine::HashSceneState(*rt));
+        session.reset();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+}  // namespace
