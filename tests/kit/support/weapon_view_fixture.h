@@ -27,6 +27,7 @@
 #include "kit/weaponview/rig_input.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "support/kit_fixture.h"
+#include "support/test_health.h"
 
 namespace kit_testing {
 
@@ -56,6 +57,7 @@ protected:
         Create("Input").AddComponent<Tarrow::TarrowInputManager>();
         MakeHud();
         engine::SceneObject& player = Create("Player");
+        player.AddComponent<TestCharacter>().player = true;
         camera = &Create("Camera", &player.GetTransform());
         camera->SetTag("MainCamera");
         camera->AddComponent<engine::Camera>().fieldOfView = kMainFov;
@@ -73,7 +75,11 @@ protected:
         const std::function<void(Tarrow::FirstPersonWeaponSway&)>& configure = {}, bool withFirearm = true) {
         engine::SceneObject& weapon = Create("Rifle", &camera->GetTransform());
         weapon.SetActive(false);
-        if (withFirearm) firearm = &weapon.AddComponent<Tarrow::Firearms>();
+        if (withFirearm) {
+            firearm = &weapon.AddComponent<Tarrow::Firearms>();
+            // A firearm without a muzzle or an owner says so in the log.
+            firearm->projectileOuter = &Create("Muzzle", &weapon.GetTransform()).GetTransform();
+        }
         pivot = &Create("Pivot", &weapon.GetTransform()).GetTransform();
         pivot->SetLocalPosition(kPivot);
         model = &Create("Model", pivot);
