@@ -333,15 +333,42 @@ def hud_template():
              crosshair={"pointRT": "KitCrossPoint", "upRT": "KitCrossUp", "downRT": "KitCrossDown",
                         "leftRT": "KitCrossLeft", "rightRT": "KitCrossRight"},
              weaponInformer={"allAmmoText": "KitAllAmmo", "currentAmmoText": "KitCurrentAmmo",
-                             "ammoIcon": "KitAmmoIcon", "shootingModeIcon": "KitModeIcon"},
+                             "ammoIcon": "KitAmmoIcon", "shootingModeIcon": "KitModeIcon",
+                             "SMAutomatic": "KitModeAutoSprite", "SMSingle": "KitModeSingleSprite"},
              healthBar={"healthPanel": "KitHealthPanel", "healthText": "KitHealthText", "painScreen": "KitPainScreen",
                         "painPointer": "KitPainPointer", "painColor": "#B0000080"})],
         children=[pain, pointer, crosshair, health, weapon])
     return {"name": "KitHud", "object": hud}
 
 
+def projectile_template(name, shape, scale, material, **fields):
+    """A shot: the projectile and what it looks like in flight (no collider: it finds what it hits by ray casts)."""
+    return {"name": name, "object": obj(name, comps=[comp("Tarrow.Projectile", **fields)], children=[
+        obj(name + "Mesh", scale=scale, comps=visual(shape, material, "Off"))])}
+
+
+def shell_template():
+    return {"name": "KitShell", "object": obj("KitShell", "Shell", layer=NO_QUERY_LAYER, comps=[
+        comp("BoxCollider", size=[0.012, 0.012, 0.045]), comp("RigidBody", mass=0.02), comp("AudioSource", spatialBlend=1),
+        comp("Tarrow.Shell", lifetime=3)], children=[
+        obj("KitShellMesh", scale=(0.012, 0.012, 0.045), layer=NO_QUERY_LAYER, comps=visual("Cube", "KitBrassMat", "Off"))])}
+
+
+def shot_templates():
+    return [projectile_template("KitBullet", "Cube", (0.02, 0.02, 0.5), "KitTracerMat", type="Simple", subType="Bullet",
+                                damage=25, speed=320, lifetime=1.5, shellObject="template:KitShell"),
+            projectile_template("KitSlug", "Cube", (0.03, 0.03, 0.4), "KitTracerMat", type="Simple", subType="Bullet",
+                                damage=70, speed=260, lifetime=1.5, shellObject="template:KitShell"),
+            projectile_template("KitRocket", "Cylinder", (0.09, 0.2, 0.09), "KitOliveMat", type="Simple",
+                                subType="Rocket", damage=40, speed=35, lifetime=5),
+            projectile_template("KitBolt", "Cube", (0.015, 0.015, 0.4), "KitBoltMat", type="Simple", subType="Arrow",
+                                damage=60, speed=90, lifetime=4),
+            shell_template()]
+
+
 def templates():
-    return [remains_template(), explosion_template(), debris_template(), *hit_effect_template(), hud_template()]
+    return [remains_template(), explosion_template(), debris_template(), *hit_effect_template(), hud_template(),
+            *shot_templates()]
 
 
 # --- The player ----------------------------------------------------------------------------
@@ -411,25 +438,83 @@ def rifle_model():
             part("RifleFrontHand", (0.0, -0.05, 0.3), (0.1, 0.08, 0.1), "KitGloveMat")]
 
 
-WEAPON_CLIPS = [
-    ("KitRifleFire", 0.12, [(0, (0, 0, 0), (0, 0, 0)), (0.03, (0, 0.005, -0.04), (-4, 0, 0)), (0.12, (0, 0, 0), (0, 0, 0))]),
-    ("KitRifleReload", 1.0, [(0, (0, 0, 0), (0, 0, 0)), (0.25, (0, -0.06, 0), (-10, 0, 25)), (0.75, (0, -0.06, 0), (-10, 0, 25)),
-                             (1.0, (0, 0, 0), (0, 0, 0))]),
-]
+def launcher_model():
+    return [part("LauncherTube", (0, 0, 0.1), (0.14, 0.14, 0.9), "KitOliveMat", "Cylinder"),
+            part("LauncherGrip", (0, -0.1, 0.0), (0.05, 0.12, 0.06), "KitGunMetalMat"),
+            part("LauncherSight", (-0.09, 0.06, 0.15), (0.03, 0.06, 0.08), "KitGunMetalMat"),
+            part("LauncherHand", (0, -0.12, -0.02), (0.09, 0.09, 0.12), "KitGloveMat")]
+
+
+def crossbow_model():
+    return [part("CrossbowStock", (0, -0.02, -0.05), (0.06, 0.07, 0.6), "KitWoodMat"),
+            part("CrossbowLimbs", (0, 0.0, 0.25), (0.6, 0.03, 0.04), "KitGunMetalMat"),
+            part("CrossbowString", (0, 0.0, 0.15), (0.56, 0.01, 0.01), "KitStringMat"),
+            part("CrossbowBolt", (0, 0.03, 0.12), (0.012, 0.012, 0.35), "KitBoltMat"),
+            part("CrossbowHand", (0, -0.09, -0.1), (0.09, 0.09, 0.12), "KitGloveMat")]
+
+
+# Each weapon's clips: a kick when it fires, a dip and a turn while it reloads.
+WEAPON_CLIPS = []
+for _name, _kick, _reload in (("Rifle", 0.04, 1.2), ("Launcher", 0.12, 2.0), ("Crossbow", 0.06, 1.5)):
+    WEAPON_CLIPS += [
+        (f"Kit{_name}Fire", 0.15, [(0, (0, 0, 0), (0, 0, 0)), (0.03, (0, 0.005, -_kick), (-4, 0, 0)), (0.15, (0, 0, 0), (0, 0, 0))]),
+        (f"Kit{_name}Reload", _reload, [(0, (0, 0, 0), (0, 0, 0)), (0.25 * _reload, (0, -0.06, 0), (-10, 0, 25)),
+                                        (0.75 * _reload, (0, -0.06, 0), (-10, 0, 25)), (_reload, (0, 0, 0), (0, 0, 0))]),
+    ]
+
+
+def firearm(name, model, muzzle_z, pivot, *, modes, rate, shot, slots, max_ammo, dispersion, shake, zoom_pos, zoom_fov,
+            shells=True, **extra):
+    """A player firearm below the weapons manager: its pivot (turned by the
+    weapon view) holds the model, which carries the view, its clips, the
+    muzzle (where shots leave, with its flash) and the ejection port."""
+    muzzle = obj(name + "Muzzle", pos=(0, 0.02, muzzle_z), layer=WEAPON_LAYER, children=[
+        obj(name + "Flash", layer=WEAPON_LAYER, comps=[
+            comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.03, startLifetime=0.05, startSize=0.1,
+                 emissionRate=300, startColor="#FFE080FF"),
+            comp("Light", kind="Point", color="#FFD080", intensity=2, range=6)])])
+    ejector = obj(name + "Ejector", pos=(0.05, 0.03, 0.05), rot=(0, 90, 0), layer=WEAPON_LAYER)
+    fields = dict(hitMask=["Default", "Enemy"], firingModes=modes, rateOfFire=rate, shotSFX=shot,
+                  minCameraShake=shake[0], maxCameraShake=shake[1], projectileOuter=name + "Muzzle",
+                  maxAmmo=max_ammo, dispersion=dispersion, projectiles=slots, reloadSFX="KitReload", **extra)
+    if shells:
+        fields.update(shellOuter=name + "Ejector", shelloutForce=25)
+    return obj(name, layer=WEAPON_LAYER, comps=[comp("AudioSource", spatialBlend=0), comp("Tarrow.Firearms", **fields)],
+               children=[obj(name + "Pivot", pos=pivot, layer=WEAPON_LAYER, children=[
+                   obj(name + "Model", layer=WEAPON_LAYER, scale=(0.8, 0.8, 0.8), comps=[
+                       comp("ClipPlayer", clips=[f"Kit{name}Fire", f"Kit{name}Reload"]),
+                       comp("Tarrow.FirstPersonWeaponSway", fireClip=f"Kit{name}Fire", reloadClip=f"Kit{name}Reload",
+                            runOffset=[10, -25, 5], dropoutRotation=[30, -20, 0], zoomPos=list(zoom_pos), zoomFOV=zoom_fov,
+                            pivotPosition=list(pivot))],
+                       children=model + [muzzle, ejector])])])
+
+
+# The backpack's ammunition kinds, by index: rifle rounds, rifle slugs, rockets, bolts.
+AMMUNITION = [(90, 240, "KitAmmoRifleSprite"), (20, 60, "KitAmmoSlugSprite"), (3, 6, "KitAmmoRocketSprite"),
+              (12, 30, "KitAmmoBoltSprite")]
 
 
 def weapons():
-    """The weapons under the camera. The rifle's pivot is the object the weapon
-    view turns; the model below it carries the view and its clips."""
-    rifle = obj("Rifle", layer=WEAPON_LAYER, comps=[comp("Tarrow.Firearms", dispersion=0.02)], children=[
-        obj("RiflePivot", pos=(0.15, -0.17, 0.55), layer=WEAPON_LAYER, children=[
-            obj("RifleModel", layer=WEAPON_LAYER, scale=(0.8, 0.8, 0.8), comps=[
-                comp("ClipPlayer", clips=["KitRifleFire", "KitRifleReload"]),
-                comp("Tarrow.FirstPersonWeaponSway", fireClip="KitRifleFire", reloadClip="KitRifleReload",
-                     runOffset=[10, -25, 5], dropoutRotation=[30, -20, 0], zoomPos=[0, -0.11, 0.3],
-                     zoomFOV=25, pivotPosition=[0.15, -0.17, 0.55])],
-                children=rifle_model())])])
-    return obj("Weapons", layer=WEAPON_LAYER, comps=[comp("Tarrow.WeaponsManager")], children=[rifle])
+    """The player's weapons: a rifle with two kinds of rounds and two fire
+    modes, a rocket launcher and a crossbow whose bolts stick. The slot for a
+    melee weapon comes with the melee weapons."""
+    rifle = firearm("Rifle", rifle_model(), 0.65, (0.15, -0.17, 0.55), modes=["Automatic", "Single"], rate=600,
+                    shot="KitRifleShot", max_ammo=30, dispersion=0.02, shake=(0.6, 1.0), zoom_pos=(0, -0.11, 0.3),
+                    zoom_fov=25, slots=[{"ammoIndex": 0, "currentAmmo": 30, "projectileObject": "template:KitBullet"},
+                                        {"ammoIndex": 1, "currentAmmo": 8, "projectileObject": "template:KitSlug"}])
+    launcher = firearm("Launcher", launcher_model(), 0.6, (0.2, -0.2, 0.45), modes=["Single"], rate=60,
+                       shot="KitLauncher", max_ammo=1, dispersion=0.01, shake=(2, 3), zoom_pos=(0.12, -0.1, 0.3),
+                       zoom_fov=15, shells=False,
+                       slots=[{"ammoIndex": 2, "currentAmmo": 1, "projectileObject": "template:KitRocket"}])
+    crossbow = firearm("Crossbow", crossbow_model(), 0.35, (0.15, -0.15, 0.5), modes=["Single"], rate=60,
+                       shot="KitBow", max_ammo=1, dispersion=0.005, shake=(0.3, 0.5), zoom_pos=(0, -0.08, 0.3),
+                       zoom_fov=30, shells=False,
+                       slots=[{"ammoIndex": 3, "currentAmmo": 1, "projectileObject": "template:KitBolt"}])
+    slots = [{"available": True, "type": "Standart", "weapon": w} for w in ("Rifle", "Launcher", "Crossbow")]
+    return obj("Weapons", layer=WEAPON_LAYER, comps=[
+        comp("AudioSource", spatialBlend=0),
+        comp("Tarrow.WeaponsManager", maxWeapons=3, ironsightingMode="Press", weapons=slots)],
+        children=[rifle, launcher, crossbow])
 
 
 def player():
@@ -447,6 +532,7 @@ def player():
         comp("AudioSource", spatialBlend=0),
         comp("Tarrow.PlayerCharacter", maxHealth=100, currentHealth=100, regeneration=True, regAmount=2, regDelay=4,
              regInterval=0.25, painSounds=["KitPain"], deathSound="KitDeath", deathLayer=NO_QUERY_LAYER),
+        comp("Tarrow.AmmoBackpack", ammunition=[{"currentAmmo": c, "maxAmmo": m, "hudIcon": icon} for c, m, icon in AMMUNITION]),
         comp("Tarrow.CameraHeadBob"),
         comp("Tarrow.FootstepSFXManager",
              generic={"name": "Any", "index": -1, "jumpingSFX": "KitJump", "landingSFX": "KitLand",
@@ -493,10 +579,15 @@ def assets(terrain_asset):
         mat("KitWoodMat", texture="KitWood"), mat("KitBarrelMat", texture="KitBarrel"),
         mat("KitTargetMat", "#D8CDB4"), mat("KitTargetBoardMat", texture="KitTarget"),
         mat("KitDecalMat", texture="KitBulletHoles"), mat("KitGunMetalMat", "#30343A"), mat("KitGloveMat", "#3A3026"),
-        mat("KitUniformMat", "#4A5A3A"),
+        mat("KitUniformMat", "#4A5A3A"), mat("KitOliveMat", "#4E5A32"), mat("KitStringMat", "#D8D0B8"),
+        mat("KitBoltMat", "#7A5A3A"), mat("KitBrassMat", "#C8A040"), mat("KitTracerMat", "#FFE890"),
+        *[tex(n, 32, "#FFFFFF") for n in ICONS], *[{"class": "Sprite", "name": n + "Sprite", "fields": {"texture": n}} for n in ICONS],
         terrain_asset, bunker_mesh(),
         *[body_clip(*c) for c in BODY_CLIPS], *[weapon_clip(*c) for c in WEAPON_CLIPS],
     ]}
+
+
+ICONS = ["KitModeSingle", "KitModeAuto", "KitAmmoRifle", "KitAmmoSlug", "KitAmmoRocket", "KitAmmoBolt"]
 
 
 def surfaces():

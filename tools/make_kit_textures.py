@@ -127,8 +127,26 @@ def bullet_holes():
     picture("KitBulletHoles", 128, shade)
 
 
+def icon(name, boxes):
+    """A 32 x 32 white-on-clear HUD icon made of (x0, y0, x1, y1) boxes, y down."""
+    def shade(x, y):
+        inside = any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in boxes)
+        return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+    picture(name, 32, shade)
+
+
+def hud_icons():
+    """The fire modes (one round, a row of them) and the ammunition kinds."""
+    icon("KitModeSingle", [(13, 6, 19, 26)])
+    icon("KitModeAuto", [(3, 6, 9, 26), (13, 6, 19, 26), (23, 6, 29, 26)])
+    icon("KitAmmoRifle", [(12, 4, 20, 10), (11, 10, 21, 28)])
+    icon("KitAmmoSlug", [(9, 4, 23, 12), (8, 12, 24, 28)])
+    icon("KitAmmoRocket", [(13, 2, 19, 6), (11, 6, 21, 24), (7, 20, 11, 30), (21, 20, 25, 30)])
+    icon("KitAmmoBolt", [(15, 2, 17, 30), (12, 4, 20, 8), (12, 24, 14, 30), (18, 24, 20, 30)])
+
+
 def main():
-    for draw in (grass, dirt, concrete, metal, wood, barrel, target, bullet_holes):
+    for draw in (grass, dirt, concrete, metal, wood, barrel, target, bullet_holes, hud_icons):
         draw()
 
 
