@@ -220,7 +220,7 @@ TEST_F(ExplosionTest, LooseBodiesArePushedByForceOverTheirMassWithAFloorOfOne) {
         Explosion& blast = Blast();
         Step();
         InFrame([&] { blast.StartExplode(); });
-        Step();  // the next physics step carries the push
+        Step(2);  // the next physics step carries the push (a frame of 1/60 s may hold none)
 
         // The engine's impulse falls off with the body centre's distance, and lifts
         // by pushing from upwardsModifier below the centre.
