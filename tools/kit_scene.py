@@ -212,7 +212,7 @@ def target(id_, pos, yaw=180, respawn=(6, 9)):
         comp("SphereCollider", radius=0.2), comp("Tarrow.DamagePoint", damageModifier=3, surfaceIndex=4)],
         children=[obj(id_ + "HeadMesh", scale=(0.4, 0.4, 0.4), comps=visual("Sphere", "KitTargetMat"))])
     stand = obj(id_ + "Stand", pos=(0, 0.2, 0), scale=(0.5, 0.2, 0.5), comps=visual("Cylinder", "KitMetalMat"))
-    return obj(id_, "Target", pos=pos, rot=(0, yaw, 0), layer=ENEMY_LAYER, comps=[
+    return obj(id_, pos=pos, rot=(0, yaw, 0), layer=ENEMY_LAYER, comps=[
         comp("AudioSource", spatialBlend=1, minDistance=2, maxDistance=60),
         comp("Tarrow.Character", maxHealth=100, currentHealth=100, damageToPain=20, percentToPain=30,
              painSounds=["KitPain"], deathSound="KitDeath", deathLayer=NO_QUERY_LAYER,
@@ -231,11 +231,12 @@ def targets():
 
 def barrel(id_, pos):
     """A red barrel that bursts: its death leaves a blast and its pieces."""
-    return obj(id_, "Barrel", pos=pos, comps=[
-        comp("CapsuleCollider", radius=0.35, height=1.1, center=[0, 0.55, 0]),
+    # Its origin is its middle, where the blast starts: a blast on the ground would hide behind it.
+    return obj(id_, pos=(pos[0], 0.55, pos[2]), comps=[
+        comp("CapsuleCollider", radius=0.35, height=1.1),
         comp("Tarrow.Health", maxHealth=25, currentHealth=25, surfaceIndex=3,
              deathObjects=["template:KitBarrelExplosion", "template:KitBarrelDebris"], destroyBodyDelay=0)],
-        children=[obj(id_ + "Mesh", pos=(0, 0.55, 0), scale=(0.7, 0.55, 0.7), comps=visual("Cylinder", "KitBarrelMat"))])
+        children=[obj(id_ + "Mesh", scale=(0.7, 0.55, 0.7), comps=visual("Cylinder", "KitBarrelMat"))])
 
 
 def barrels():
@@ -252,12 +253,12 @@ def remains_template():
              emissionRate=80, startColor="#E8E0C8C0")])}
 
 
-def explosion_template():
-    return {"name": "KitBarrelExplosion", "object": obj("KitBarrelExplosion", "BarrelExplosion", comps=[
+def explosion_template(name, damage, radius, force, size):
+    return {"name": name, "object": obj(name, comps=[
         comp("AudioSource", spatialBlend=1, minDistance=5, maxDistance=120),
-        comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.4, startLifetime=0.9, startSize=2.2,
+        comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.4, startLifetime=0.9, startSize=size,
              emissionRate=120, startColor="#FF9A30E0"),
-        comp("Tarrow.Explosion", hitMask=["Default", "Enemy", "Player"], damage=90, radius=6, force=600,
+        comp("Tarrow.Explosion", hitMask=["Default", "Enemy", "Player"], damage=damage, radius=radius, force=force,
              upwardsModifier=0.5, explosionSounds=["Burst"])])}
 
 
@@ -265,7 +266,8 @@ def debris_template():
     pieces = []
     for i in range(6):
         a = i * math.tau / 6
-        pieces.append(obj(f"BarrelPiece{i}", pos=(round(0.3 * math.cos(a), 3), 0.3 + 0.15 * (i % 3), round(0.3 * math.sin(a), 3)),
+        # Out of the queries' way, so that the pieces never shield anything from the blast they came with.
+        pieces.append(obj(f"BarrelPiece{i}", layer=NO_QUERY_LAYER, pos=(round(0.3 * math.cos(a), 3), 0.3 + 0.15 * (i % 3), round(0.3 * math.sin(a), 3)),
                           rot=(0, math.degrees(a), 0), comps=[
                               comp("BoxCollider", size=[0.35, 0.5, 0.08]), comp("RigidBody", mass=4)],
                           children=[obj(f"BarrelPiece{i}Mesh", scale=(0.35, 0.5, 0.08), comps=visual("Cube", "KitBarrelMat"))]))
@@ -341,9 +343,13 @@ def hud_template():
     return {"name": "KitHud", "object": hud}
 
 
-def projectile_template(name, shape, scale, material, **fields):
+HIT_EFFECT = {"object": "template:KitHitEffect", "component": "Tarrow.HitEffect"}
+
+
+def projectile_template(name, shape, scale, material, audio=False, **fields):
     """A shot: the projectile and what it looks like in flight (no collider: it finds what it hits by ray casts)."""
-    return {"name": name, "object": obj(name, comps=[comp("Tarrow.Projectile", **fields)], children=[
+    comps = [comp("AudioSource", spatialBlend=1, minDistance=3, maxDistance=80)] if audio else []
+    return {"name": name, "object": obj(name, comps=comps + [comp("Tarrow.Projectile", **fields)], children=[
         obj(name + "Mesh", scale=scale, comps=visual(shape, material, "Off"))])}
 
 
@@ -356,18 +362,20 @@ def shell_template():
 
 def shot_templates():
     return [projectile_template("KitBullet", "Cube", (0.02, 0.02, 0.5), "KitTracerMat", type="Simple", subType="Bullet",
-                                damage=25, speed=320, lifetime=1.5, shellObject="template:KitShell"),
+                                damage=25, speed=320, lifetime=1.5, shellObject="template:KitShell", decalObject=HIT_EFFECT),
             projectile_template("KitSlug", "Cube", (0.03, 0.03, 0.4), "KitTracerMat", type="Simple", subType="Bullet",
-                                damage=70, speed=260, lifetime=1.5, shellObject="template:KitShell"),
+                                damage=70, speed=260, lifetime=1.5, shellObject="template:KitShell", decalObject=HIT_EFFECT),
             projectile_template("KitRocket", "Cylinder", (0.09, 0.2, 0.09), "KitOliveMat", type="Simple",
-                                subType="Rocket", damage=40, speed=35, lifetime=5),
+                                subType="Rocket", damage=40, speed=35, lifetime=5, audio=True, sound="KitRocketFlight",
+                                noise=[1.5, 1.5, 0], explosionObject="template:KitRocketExplosion"),
             projectile_template("KitBolt", "Cube", (0.015, 0.015, 0.4), "KitBoltMat", type="Simple", subType="Arrow",
-                                damage=60, speed=90, lifetime=4),
+                                damage=60, speed=90, lifetime=8, decalObject=HIT_EFFECT),
             shell_template()]
 
 
 def templates():
-    return [remains_template(), explosion_template(), debris_template(), *hit_effect_template(), hud_template(),
+    return [remains_template(), explosion_template("KitBarrelExplosion", 90, 6, 600, 2.2),
+            explosion_template("KitRocketExplosion", 110, 5, 500, 1.8), debris_template(), *hit_effect_template(), hud_template(),
             *shot_templates()]
 
 

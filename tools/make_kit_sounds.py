@@ -110,6 +110,12 @@ def respawn(rng):
     return normalised(sum_of(tones), 0.5)
 
 
+def rocket_flight(rng):
+    """A rocket's motor, a whole second that loops: a rough roar."""
+    roar = filtered("low", filtered("band", noise(1.0, rng), 900, 0.7), 3000)
+    return normalised(roar, 0.5)
+
+
 def crash(rng):
     """Pieces of a barrel landing: a few metallic knocks."""
     out = silence(0.8)
@@ -142,6 +148,7 @@ SOUNDS = [
     ("KitDeath", "death.wav", death),
     ("KitRespawn", "respawn.wav", respawn),
     ("KitCrash", "crash.wav", crash),
+    ("KitRocketFlight", "rocket_flight.wav", rocket_flight),
 ]
 
 

@@ -1,7 +1,7 @@
 // The kit's first-person level, headless on the real assets: the main menu
 // offers it, it loads and runs without a warning or an error in the log, the player stands on the
-// ground and walks on it with the keyboard, and the same seed plays it the
-// same way twice.
+// ground and walks on it with the keyboard, the rifle kills a dummy, a
+// barrel bursts, and the same seed plays it the same way twice.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +12,11 @@
 #include "engine/core/state_hash.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "kit/health/character.h"
+#include "kit/health/damage/damage_info.h"
+#include "kit/health/player_character.h"
 #include "kit/movement/first_person_controller.h"
 
 namespace {
@@ -91,6 +95,46 @@ TEST_F(KitLevelTest, TheMainMenuOffersIt) {
     EXPECT_EQ(rt->Scenes().CurrentName(), kKitLevel);
     Step(60);
     EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The rifle's rounds fly from the muzzle, hit the dummy 12 m ahead and kill
+// it; its respawner hides it, and the magazine shows fewer rounds.
+TEST_F(KitLevelTest, TheRifleKillsATargetAhead) {
+    Start();
+    Player().SetPosition({1, 0, -20});  // the dummy on the road stands at (1, 0, -8), facing the player
+    Step(30);
+    engine::SceneObject* target = rt->FindObject("TargetRoad");
+    ASSERT_NE(target, nullptr);
+    const Tarrow::Character* character = target->GetComponent<Tarrow::Character>();
+    ASSERT_NE(character, nullptr);
+    input->PointerDown(0);
+    Step(90);
+    input->PointerUp(0);
+    Step(5);
+    EXPECT_FALSE(character->isAlive());
+    EXPECT_FALSE(target->ActiveInHierarchy());
+    const engine::Text* loaded = rt->FindObject("KitCurrentAmmo")->GetComponent<engine::Text>();
+    EXPECT_LT(std::stoi(loaded->text), 30) << loaded->text;
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// A barrel shot dead bursts: the blast hurts the player beside it and its
+// pieces fly.
+TEST_F(KitLevelTest, ABurstBarrelHurtsThePlayerBesideIt) {
+    Start();
+    Player().SetPosition({-6, 0, -19});  // 1.8 m from the first barrel
+    Step(30);
+    engine::SceneObject* barrel = rt->FindObject("Barrel0");
+    ASSERT_NE(barrel, nullptr);
+    const int before = Tarrow::PlayerCharacter::Instance()->CurrentHealth();
+    // A shot of the player's: the blast it leaves goes off for its owner.
+    auto shot = std::make_shared<Tarrow::DamageInfo>();
+    shot->SetInfo(100, &Player(), Tarrow::PlayerCharacter::Instance(), Tarrow::EDamageType::Impact);
+    barrel->GetComponent<Tarrow::Health>()->TakeDamage(shot);
+    Step(10);
+    EXPECT_LT(Tarrow::PlayerCharacter::Instance()->CurrentHealth(), before);
+    EXPECT_NE(rt->FindObject("BarrelDebris"), nullptr);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
