@@ -8,7 +8,7 @@
 #include "kit/settings/game_settings.h"
 #include "kit/utils/shared_instance.h"
 #include "kit/weapons/weapons_manager.h"
-#include "kit/weaponview/hud_elements.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 

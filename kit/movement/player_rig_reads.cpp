@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "kit/health/player_character.h"
 #include "kit/weaponview/first_person_weapon_sway.h"
-#include "kit/weaponview/hud_elements.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 

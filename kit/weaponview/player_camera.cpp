@@ -10,7 +10,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "kit/health/damage/i_damage_handler.h"
 #include "kit/health/player_character.h"
+#include "kit/hud/hud_elements.h"
+#include "kit/health/damage/damage_settings.h"
 
 namespace Tarrow {
 
@@ -89,6 +92,7 @@ void PlayerCamera::ClearHit() {
     s_hit = {};
     s_isHitted = false;
     s_hitCollider.Reset();
+    s_prevHitCollider.Reset();
     s_hitTransform.Reset();
     s_hitBody.Reset();
 }
@@ -103,6 +107,22 @@ void PlayerCamera::CastAimRay() {
     s_hitCollider = hit.collider;
     s_hitTransform = hit.transform;
     s_hitBody = hit.body;
+    // Pick-ups, which take over the crosshair, are not told apart yet.
+    if (s_isHitted) SetCrosshairColor();
+}
+
+void PlayerCamera::SetCrosshairColor() {
+    const DamageSettings::Indication indication = DamageSettings::DamageIndication();
+    const engine::Collider* collider = s_hitCollider.Get();
+    if (indication == DamageSettings::OFF || !collider || collider == s_prevHitCollider.Get()) return;
+    const IDamageHandler* dh = collider->GetObject().GetComponent<IDamageHandler>();
+    bool marked = false;
+    if (dh && dh->isAlive()) {
+        if (indication == DamageSettings::ForAll) marked = !dh->isPlayer();
+        if (indication == DamageSettings::OnlyCharacters) marked = dh->isNPC();
+    }
+    if (const HudElements* hud = HudElements::Instance())
+        hud->crosshair.SetColor(marked ? ECrosshairColor::Damager : ECrosshairColor::Normal);
 }
 
 engine::RayHit PlayerCamera::hitInfo() {

@@ -52,6 +52,12 @@ public:
     static void PlayerDie();
     // The use action: asks the aim step to use the pick-up in view.
     static void UseItem();
+    // The crosshair's colour for what the aim ray hit: the damager colour
+    // over a living target that the damage indication marks (any handler
+    // but the player's for ForAll, characters for OnlyCharacters), else the
+    // normal one. Nothing while the indication is OFF or for the collider
+    // the pick-up step handled last.
+    static void SetCrosshairColor();
 
     void Created() override;
     void Destroyed() override;
@@ -71,6 +77,7 @@ private:
     static inline engine::Ref<engine::AudioSource> s_audio;
     static inline engine::RayHit s_hit;
     static inline engine::Ref<engine::Collider> s_hitCollider;
+    static inline engine::Ref<engine::Collider> s_prevHitCollider;  // the pick-up step's last
     static inline engine::Ref<engine::Transform> s_hitTransform;
     static inline engine::Ref<engine::RigidBody> s_hitBody;
     static inline bool s_isHitted = false;

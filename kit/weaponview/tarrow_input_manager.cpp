@@ -11,7 +11,7 @@
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
 #include "kit/utils/shared_instance.h"
-#include "kit/weaponview/hud_elements.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/weapon_orders.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/transform.h"
-#include "kit/weaponview/hud_elements.h"
+#include "kit/hud/hud_elements.h"
 
 namespace Tarrow::view_rig {
 

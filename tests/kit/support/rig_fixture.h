@@ -9,7 +9,10 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "kit/weaponview/hud_elements.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "kit/weaponview/weapon_orders.h"
@@ -44,21 +47,31 @@ protected:
         return manager;
     }
 
-    // A HUD with its five crosshair rectangles, the weapon panel's texts and
-    // images, a health panel 200 units wide and a red pain screen.
-    Tarrow::HudElements& MakeHud() {
+    // A HUD with its five crosshair rectangles (each with its image), the
+    // hit marker, the weapon panel's texts and images, a health panel 200
+    // units wide, a red pain screen with its pointer, and a swaying part
+    // that holds them; `setUp` sets fields before the HUD's set-up runs.
+    Tarrow::HudElements& MakeHud(const std::function<void(Tarrow::HudElements&)>& setUp = {}) {
         engine::SceneObject& hud = Create("Hud");
         hud.SetActive(false);
         auto& h = hud.AddComponent<Tarrow::HudElements>();
-        const auto rect = [this, &hud](const char* name) {
-            return &Create(name, &hud.GetTransform()).AddComponent<engine::UiRect>();
+        engine::Transform& sway = Create("Sway", &hud.GetTransform()).GetTransform();
+        sway.GetObject().AddComponent<engine::UiRect>();
+        h.rotationElements = &sway;
+        const auto image = [this, &sway](const char* name) {
+            engine::SceneObject& o = Create(name, &sway);
+            o.AddComponent<engine::UiRect>();
+            return &o.AddComponent<engine::Image>();
         };
-        h.crosshair = {rect("Point"), rect("Up"), rect("Down"), rect("Left"), rect("Right")};
-        const auto text = [this, &hud](const char* name) {
-            return &Create(name, &hud.GetTransform()).AddComponent<engine::Text>();
-        };
-        const auto image = [this, &hud](const char* name) {
-            return &Create(name, &hud.GetTransform()).AddComponent<engine::Image>();
+        const auto rect = [&image](const char* name) { return image(name)->Rectangle(); };
+        h.crosshair.pointRT = rect("Point");
+        h.crosshair.upRT = rect("Up");
+        h.crosshair.downRT = rect("Down");
+        h.crosshair.leftRT = rect("Left");
+        h.crosshair.rightRT = rect("Right");
+        h.crosshair.damageIndicator = image("HitMarker");
+        const auto text = [this, &sway](const char* name) {
+            return &Create(name, &sway).AddComponent<engine::Text>();
         };
         h.weaponInformer.allAmmoText = text("AllAmmo");
         h.weaponInformer.currentAmmoText = text("CurrentAmmo");
@@ -69,7 +82,9 @@ protected:
         h.healthBar.healthPanel = panel;
         h.healthBar.healthText = text("HealthText");
         h.healthBar.painScreen = image("PainScreen");
+        h.healthBar.painPointer = image("PainPointer");
         h.healthBar.painColor = engine::Color::Red();
+        if (setUp) setUp(h);
         hud.SetActive(true);
         return h;
     }

@@ -22,7 +22,7 @@
 #include "kit/weapons/firearms.h"
 #include "kit/weapons/weapons_manager.h"
 #include "kit/weaponview/first_person_weapon_sway.h"
-#include "kit/weaponview/hud_elements.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/rig_input.h"
 #include "kit/weaponview/tarrow_input_manager.h"
