@@ -329,17 +329,26 @@ def hud_template():
         img("KitModeIcon", ((1, 0.5), (1, 0.5)), (-24, 10), (24, 24), "#FFFFFFC0")])
     pain = img("KitPainScreen", full, (0, 0), (0, 0), "#B0000000")
     pointer = img("KitPainPointer", centre, (0, 0), (40, 14), "#FF303000")
+    marker = obj("KitHitMarker", layer=ui, active=False, comps=[
+        r(centre, (0, 0), (40, 40)), comp("Image", color="#FF3030FF", sprite="HitMarkerSprite", receivesPointer=False)])
+    # What sways with the head bob: everything but the pain screen.
+    sway = obj("KitHudSway", layer=ui, comps=[r(full, (0, 0), (0, 0))], children=[pointer, crosshair, marker, health, weapon])
+    # The HUD shows and hides with its camera, which draws nothing of the world.
+    canvas = obj("KitHudCanvas", layer=ui, comps=[
+        comp("Canvas", sortOrder=1, scaleMode="ScaleWithScreen", referenceSize=[1280, 720])], children=[pain, sway])
     hud = obj("KitHud", "HUD", layer=ui, comps=[
-        comp("Canvas", sortOrder=1, scaleMode="ScaleWithScreen", referenceSize=[1280, 720]),
-        comp("Tarrow.HudElements",
+        comp("Tarrow.HudElements", rotationElements="KitHudSway",
              crosshair={"pointRT": "KitCrossPoint", "upRT": "KitCrossUp", "downRT": "KitCrossDown",
-                        "leftRT": "KitCrossLeft", "rightRT": "KitCrossRight"},
+                        "leftRT": "KitCrossLeft", "rightRT": "KitCrossRight", "normalColor": "#FFFFFFE0",
+                        "damagerColor": "#FFEB04E0", "onDamageColor": "#FF3020E0",
+                        "damageIndicator": {"object": "KitHitMarker", "component": "Image"}},
              weaponInformer={"allAmmoText": "KitAllAmmo", "currentAmmoText": "KitCurrentAmmo",
                              "ammoIcon": "KitAmmoIcon", "shootingModeIcon": "KitModeIcon",
                              "SMAutomatic": "KitModeAutoSprite", "SMSingle": "KitModeSingleSprite"},
              healthBar={"healthPanel": "KitHealthPanel", "healthText": "KitHealthText", "painScreen": "KitPainScreen",
                         "painPointer": "KitPainPointer", "painColor": "#B0000080"})],
-        children=[pain, pointer, crosshair, health, weapon])
+        children=[obj("KitHudCamera", layer=ui, comps=[comp("Camera", depth=5, clearMode="DepthOnly", cullingMask=0)],
+                      children=[canvas])])
     return {"name": "KitHud", "object": hud}
 
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/runtime.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/weapons/ammo_backpack.h"
 #include "kit/weapons/projectile.h"
 #include "kit/weapons/shell.h"
 #include "kit/weapons/weapons_manager.h"
 #include "kit/weaponview/first_person_weapon_sway.h"
-#include "kit/weaponview/hud_elements.h"
 
 namespace Tarrow {
 

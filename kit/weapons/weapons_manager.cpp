@@ -7,6 +7,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/runtime.h"
 #include "kit/health/player_character.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
 #include "kit/utils/shared_instance.h"
@@ -14,7 +15,6 @@
 #include "kit/weapons/firearms.h"
 #include "kit/weapons/weapon_base.h"
 #include "kit/weaponview/first_person_weapon_sway.h"
-#include "kit/weaponview/hud_elements.h"
 
 namespace Tarrow {
 
