@@ -20,7 +20,7 @@ from make_scenes import comp, obj, write
 ENEMY_LAYER, PLAYER_LAYER, WEAPON_LAYER, NO_QUERY_LAYER = 8, 9, 10, 2
 LAYERS = {str(WEAPON_LAYER): "Weapon"}
 
-SCENE_NAME = "Kit"
+SCENE_NAME = "Scene"
 SCENE_FILE = "scenes/kit_level.json"
 
 # The terrain: FIELD metres a side, its corner at (-FIELD/2, 0, -FIELD/2).
@@ -382,8 +382,91 @@ def shot_templates():
             shell_template()]
 
 
+def menu_template():
+    """The pause menu: gameplay settings on the left, sound on the right, and
+    the resume, restart and quit buttons; each control's change event calls
+    the menu's operation of the same setting."""
+    ui = 5
+    centre, full, top = ((0.5, 0.5), (0.5, 0.5)), ((0, 0), (1, 1)), ((0.5, 1), (0.5, 1))
+
+    def r(anchor, pos, size, pivot=(0.5, 0.5)):
+        return comp("UiRect", anchorMin=list(anchor[0]), anchorMax=list(anchor[1]), pivot=list(pivot),
+                    anchoredPosition=list(pos), sizeOffset=list(size))
+
+    def text(id_, pos, size, value, font=22, anchor=centre, align="Left"):
+        return obj(id_, layer=ui, comps=[r(anchor, pos, size), comp("Text", text=value, fontSize=font, color="#FFFFFFFF",
+                                                                   alignment=align, receivesPointer=False)])
+
+    def calls(operation):
+        return {"entries": [{"target": "KitMenu", "className": "Tarrow.MenuElements", "operation": operation}]}
+
+    def toggle(id_, caption, y, operation):
+        # The box shows its tick while the toggle is on.
+        box = obj(id_, layer=ui, comps=[
+            r(centre, (140, y), (34, 34)), comp("Image", color="#202A34FF"),
+            comp("Toggle", isOn=True, onValueChanged=calls(operation)),
+            comp("FieldIndicator", source={"object": id_, "component": "Toggle"}, field="isOn", value=1,
+                 target=id_ + "Tick")], children=[
+            obj(id_ + "Tick", layer=ui, comps=[r(centre, (0, 0), (20, 20)), comp("Image", color="#E0A030FF",
+                                                                                receivesPointer=False)])])
+        return [text(id_ + "Label", (-60, y), (300, 34), caption), box]
+
+    def slider(id_, caption, y, operation, low, high, value):
+        bar = obj(id_, layer=ui, comps=[
+            r(centre, (60, y - 30), (360, 18)), comp("Image", color="#0C1016FF"),
+            comp("Slider", minValue=low, maxValue=high, value=value, onValueChanged=calls(operation),
+                 fillRect=id_ + "Fill", handleRect=id_ + "Handle")], children=[
+            obj(id_ + "Fill", layer=ui, comps=[r(((0, 0), (1, 1)), (0, 0), (0, 0), (0, 0.5)),
+                                               comp("Image", color="#4C9AD8FF", receivesPointer=False)]),
+            obj(id_ + "Handle", layer=ui, comps=[r(((1, 0.5), (1, 0.5)), (0, 0), (14, 30)),
+                                                 comp("Image", color="#FFFFFFFF", receivesPointer=False)])])
+        return [text(id_ + "Label", (-60, y), (300, 30), caption), bar]
+
+    def column(id_, x, title, rows):
+        return obj(id_, layer=ui, comps=[r(centre, (x, 20), (480, 380)), comp("Image", color="#161C24E6")],
+                   children=[text(id_ + "Title", (0, 160), (440, 40), title, 28, align="Centre"), *rows])
+
+    def button(id_, caption, x, operation, colour="#33404DEE"):
+        return obj(id_, layer=ui, comps=[r(((0.5, 0), (0.5, 0)), (x, 80), (220, 70)), comp("Image", color=colour),
+                                         comp("Button", onClick={"entries": [
+                                             {"target": "KitMenu", "className": "Tarrow.MenuElements",
+                                              "operation": operation}]})],
+                   children=[text(id_ + "Label", (0, 0), (220, 70), caption, 28, anchor=full, align="Centre")])
+
+    gameplay = column("KitMenuGameplay", -260, "GAMEPLAY", [
+        *toggle("KitMenuShowHud", "Show the HUD", 100, "SetHudIsOn"),
+        *toggle("KitMenuShowCrosshair", "Show the crosshair", 55, "SetCrosshairIsOn"),
+        *toggle("KitMenuInvertX", "Invert look left-right", 10, "SetInvLookXIsOn"),
+        *toggle("KitMenuInvertY", "Invert look up-down", -35, "SetInvLookYIsOn"),
+        *slider("KitMenuLookSens", "Look sensitivity", -80, "SetLookSens", 1, 10, 1)])
+    audio = column("KitMenuAudio", 260, "SOUND", [
+        *slider("KitMenuMaster", "Master volume", 110, "SetMasterVolume", -80, 0, 0),
+        *slider("KitMenuMusic", "Music", 40, "SetMusicVolume", -80, 0, 0),
+        *slider("KitMenuSfx", "Effects", -30, "SetSFXVolume", -80, 0, 0),
+        *slider("KitMenuVoice", "Voices", -100, "SetVoiceVolume", -80, 0, 0)])
+    menu = obj("KitMenu", "PauseMenu", layer=ui, comps=[
+        comp("Canvas", sortOrder=3, scaleMode="ScaleWithScreen", referenceSize=[1280, 720]),
+        comp("Tarrow.MenuElements", gameplayPanel="KitMenuGameplay",
+             lookSens={"object": "KitMenuLookSens", "component": "Slider"},
+             masterVol={"object": "KitMenuMaster", "component": "Slider"},
+             musicVol={"object": "KitMenuMusic", "component": "Slider"},
+             SFXVol={"object": "KitMenuSfx", "component": "Slider"},
+             voiceVol={"object": "KitMenuVoice", "component": "Slider"},
+             showHud={"object": "KitMenuShowHud", "component": "Toggle"},
+             showCrosshair={"object": "KitMenuShowCrosshair", "component": "Toggle"},
+             invLookX={"object": "KitMenuInvertX", "component": "Toggle"},
+             invLookY={"object": "KitMenuInvertY", "component": "Toggle"})], children=[
+        obj("KitMenuShade", layer=ui, comps=[r(full, (0, 0), (0, 0)), comp("Image", color="#05080CB0")]),
+        text("KitMenuTitle", (0, -60), (600, 70), "PAUSED", 56, anchor=top, align="Centre"),
+        gameplay, audio,
+        button("KitMenuResume", "RESUME", -250, "UnPause", "#2F8F46FF"),
+        button("KitMenuRestart", "RESTART", 0, "StartReloadScene"),
+        button("KitMenuQuit", "QUIT", 250, "QuitGame", "#8F3030FF")])
+    return {"name": "KitMenu", "object": menu}
+
+
 def templates():
-    return [remains_template(), explosion_template("KitBarrelExplosion", 90, 6, 600, 2.2),
+    return [remains_template(), menu_template(), explosion_template("KitBarrelExplosion", 90, 6, 600, 2.2),
             explosion_template("KitRocketExplosion", 110, 5, 500, 1.8), debris_template(), *hit_effect_template(), hud_template(),
             *shot_templates()]
 
@@ -566,7 +649,7 @@ def player():
 
 def rig():
     return obj("PlayerRig", comps=[
-        comp("Tarrow.TarrowInputManager", m_UIPrefabs={"hudElements": "template:KitHud"})])
+        comp("Tarrow.TarrowInputManager", m_UIPrefabs={"hudElements": "template:KitHud", "menuElements": "template:KitMenu"})])
 
 
 # --- The scene, its assets and the surface table -------------------------------------------

@@ -683,9 +683,11 @@ def main():
     write("assets/game.json", assets())
     write("scenes/menu.json", menu())
     write("scenes/level.json", level())
+    # The game loads its level by index. The name "Scene" is the kit's: its
+    # pause menu restarts the scene of that name, the kit's own level.
     write("project.json", {"layers": {str(ENEMY_LAYER): "Enemy", str(PLAYER_LAYER): "Player", **kit_scene.LAYERS},
                            "scenes": [{"name": "Menu", "file": "scenes/menu.json"},
-                                      {"name": "Scene", "file": "scenes/level.json"},
+                                      {"name": "Level", "file": "scenes/level.json"},
                                       {"name": kit_scene.SCENE_NAME, "file": kit_scene.SCENE_FILE}]})
 
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/runtime.h"
+#include "kit/input/pause_control.h"
 #include "kit/movement/camera_head_bob.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/settings/game_settings.h"
@@ -38,6 +39,10 @@ PlayerCharacter* PlayerCharacter::Instance() {
 void PlayerCharacter::Created() {
     Character::Created();
     s_instance = this;
+    PauseControl::playerIsAlive = [] {
+        const PlayerCharacter* player = Instance();
+        return !player || player->isAlive();
+    };
 }
 
 void PlayerCharacter::Started() {

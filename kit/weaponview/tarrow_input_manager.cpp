@@ -1,17 +1,19 @@
 #include "kit/weaponview/tarrow_input_manager.h"
 
 #include <array>
+#include <utility>
 
 #include "engine/core/process_state.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
-#include "kit/health/player_character.h"
+#include "engine/ui/event_system.h"
+#include "kit/input/input_settings.h"
+#include "kit/input/pause_control.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/settings/game_settings.h"
 #include "kit/settings/settings_links.h"
 #include "kit/utils/shared_instance.h"
-#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/weapon_orders.h"
 
@@ -26,6 +28,50 @@ constexpr double kPointerLockDelay = 0.1;
 constexpr std::array<engine::Key, 9> kSlotKeys{engine::Key::Digit1, engine::Key::Digit2, engine::Key::Digit3,
                                                engine::Key::Digit4, engine::Key::Digit5, engine::Key::Digit6,
                                                engine::Key::Digit7, engine::Key::Digit8, engine::Key::Digit9};
+
+// The handlers bound to the actions' Down events. They are made once for the
+// process and reach the scene through the running runtime, so that the
+// input manager of a reloaded scene binds the very same handlers again
+// (which the database does not add twice) and none of them outlives what
+// it calls.
+struct Binding {
+    std::string TarrowInputManager::Actions::*action;
+    Action handler;
+};
+
+Action ControllerHandler(void (FirstPersonController::*op)()) {
+    return Action([op] {
+        engine::Runtime* runtime = engine::Runtime::Current();
+        if (FirstPersonController* c =
+                runtime ? SharedInstance<FirstPersonController>::Find(*runtime) : nullptr)
+            (c->*op)();
+    });
+}
+
+Action WeaponsHandler(EWeaponOrder order) {
+    return Action([order] {
+        if (engine::Runtime* runtime = engine::Runtime::Current()) WeaponOrders::send(*runtime, order, 0);
+    });
+}
+
+const std::array<Binding, 12>& Bindings() {
+    using A = TarrowInputManager::Actions;
+    static const std::array<Binding, 12> bindings{{
+        {&A::jump, ControllerHandler(&FirstPersonController::Jump)},
+        {&A::crouch, ControllerHandler(&FirstPersonController::Crouch)},
+        {&A::use, Action([] { PlayerCamera::UseItem(); })},
+        {&A::reloadWeapon, WeaponsHandler(EWeaponOrder::Reload)},
+        {&A::nextFiremode, WeaponsHandler(EWeaponOrder::SwitchFiremode)},
+        {&A::nextAmmotype, WeaponsHandler(EWeaponOrder::SwitchAmmotype)},
+        {&A::toSubweapon, WeaponsHandler(EWeaponOrder::ToSubWeapon)},
+        {&A::dropWeapon, WeaponsHandler(EWeaponOrder::Drop)},
+        {&A::prevWeapon, WeaponsHandler(EWeaponOrder::SelectPrevious)},
+        {&A::nextWeapon, WeaponsHandler(EWeaponOrder::SelectNext)},
+        {&A::blockCursor, Action(&PauseControl::BlockCursor)},
+        {&A::unblockCursor, Action(&PauseControl::UnblockCursor)},
+    }};
+    return bindings;
+}
 
 }  // namespace
 
@@ -74,11 +120,8 @@ void TarrowInputManager::Describe(engine::ClassBuilder<TarrowInputManager>& c) {
 }
 ENGINE_REGISTER_CLASS(TarrowInputManager);
 
-// A fresh process state starts unpaused, with nothing held.
-const bool TarrowInputManager::s_resetRegistered = engine::ProcessState::OnReset([] {
-    s_cursorIsBlocked = s_gameIsPaused = false;
-    ResetPublished();
-});
+// A fresh process state starts with nothing held.
+const bool TarrowInputManager::s_resetRegistered = engine::ProcessState::OnReset([] { ResetPublished(); });
 
 void TarrowInputManager::ResetPublished() {
     s_moveHorizontal = s_moveVertical = s_lookHorizontal = s_lookVertical = 0;
@@ -86,14 +129,11 @@ void TarrowInputManager::ResetPublished() {
 }
 
 void TarrowInputManager::Created() {
-    s_gameIsPaused = false;
-    SettingsLinks::isPaused = [] { return s_gameIsPaused; };
+    PauseControl::ClearPause();
+    SettingsLinks::isPaused = &PauseControl::GameIsPaused;
     m_engineInput = GetRuntime().FindService<engine::Input>();
-    if (m_engineInput) {
-        m_input = std::make_unique<DesktopRigInput>(*m_engineInput, GetRuntime().GetLog());
-    } else {
+    if (!m_engineInput)
         GetRuntime().GetLog().Error("TarrowInputManager has no input to read in: " + GetObject().Name());
-    }
     CreateUi();
     BindActions();
     engine::Time& time = GetRuntime().GetTime();
@@ -104,31 +144,13 @@ void TarrowInputManager::CreateUi() {
     engine::Runtime& runtime = GetRuntime();
     if (const engine::SceneObject* hud = m_UIPrefabs.hudElements.Get()) runtime.Copy(*hud);
     if (const engine::SceneObject* menu = m_UIPrefabs.menuElements.Get()) m_menu = runtime.Copy(*menu);
+    if (!runtime.FindComponent<engine::EventSystem>())
+        runtime.CreateObject("EventSystem").AddComponent<engine::EventSystem>();
 }
 
-void TarrowInputManager::BindActions() {
-    if (!m_input) return;
-    engine::Runtime& runtime = GetRuntime();
-    const auto controller = [&runtime](void (FirstPersonController::*op)()) {
-        return [&runtime, op] {
-            if (FirstPersonController* c = SharedInstance<FirstPersonController>::Find(runtime)) (c->*op)();
-        };
-    };
-    const auto weapons = [&runtime](EWeaponOrder order) {
-        return [&runtime, order] { WeaponOrders::send(runtime, order, 0); };
-    };
-    m_input->BindActionDown(actions.jump, controller(&FirstPersonController::Jump));
-    m_input->BindActionDown(actions.crouch, controller(&FirstPersonController::Crouch));
-    m_input->BindActionDown(actions.use, [] { PlayerCamera::UseItem(); });
-    m_input->BindActionDown(actions.reloadWeapon, weapons(EWeaponOrder::Reload));
-    m_input->BindActionDown(actions.nextFiremode, weapons(EWeaponOrder::SwitchFiremode));
-    m_input->BindActionDown(actions.nextAmmotype, weapons(EWeaponOrder::SwitchAmmotype));
-    m_input->BindActionDown(actions.toSubweapon, weapons(EWeaponOrder::ToSubWeapon));
-    m_input->BindActionDown(actions.dropWeapon, weapons(EWeaponOrder::Drop));
-    m_input->BindActionDown(actions.prevWeapon, weapons(EWeaponOrder::SelectPrevious));
-    m_input->BindActionDown(actions.nextWeapon, weapons(EWeaponOrder::SelectNext));
-    m_input->BindActionDown(actions.blockCursor, [this] { BlockCursor(); });
-    m_input->BindActionDown(actions.unblockCursor, [this] { UnblockCursor(); });
+void TarrowInputManager::BindActions() const {
+    for (const Binding& b : Bindings())
+        InputSettings::BindAction(actions.*b.action, EActionEvent::Down, b.handler);
 }
 
 void TarrowInputManager::Started() {
@@ -142,7 +164,7 @@ void TarrowInputManager::Disabled() {
 }
 
 void TarrowInputManager::Destroyed() {
-    SettingsLinks::isPaused = nullptr;
+    if (SettingsLinks::isPaused == &PauseControl::GameIsPaused) SettingsLinks::isPaused = nullptr;
 }
 
 void TarrowInputManager::Frame() {
@@ -158,34 +180,33 @@ void TarrowInputManager::PhysicsStep() {
 }
 
 void TarrowInputManager::InputUpdate() {
-    if (m_dead || !m_input) return;
+    if (m_dead || !m_engineInput) return;
     // The pause action is read while paused too: it is the way back.
-    if (m_input->GetAction(actions.pause, EActionEvent::Down)) Pause();
-    if (s_gameIsPaused) return;
-    m_input->RunHandlers();
-    if (s_cursorIsBlocked && GetRuntime().GetTime().SinceSceneLoad() > kPointerLockDelay) {
-        m_engineInput->SetPointerLock(engine::PointerLock::Locked);
-        m_engineInput->SetPointerVisible(false);
-    }
+    if (InputSettings::GetAction(actions.pause, EActionEvent::Down)) Pause();
+    if (PauseControl::GameIsPaused()) return;
+    InputSettings::RunActions();
+    InputSettings::RunActionAxis();
+    InputSettings::RunAxis();
+    if (GetRuntime().GetTime().SinceSceneLoad() > kPointerLockDelay) PauseControl::LockBlockedPointer();
     ReadAxes();
-    s_runAction = m_input->GetAction(actions.run, EActionEvent::Press);
-    s_zoomAction = m_input->GetAction(actions.zoom, EActionEvent::Press);
-    s_zoomActionDown = m_input->GetAction(actions.zoom, EActionEvent::Down);
-    s_zoomActionUp = m_input->GetAction(actions.zoom, EActionEvent::Up);
+    s_runAction = InputSettings::GetAction(actions.run, EActionEvent::Press);
+    s_zoomAction = InputSettings::GetAction(actions.zoom, EActionEvent::Press);
+    s_zoomActionDown = InputSettings::GetAction(actions.zoom, EActionEvent::Down);
+    s_zoomActionUp = InputSettings::GetAction(actions.zoom, EActionEvent::Up);
     DispatchFire();
     SelectByDigitKeys();
 }
 
 void TarrowInputManager::ReadAxes() {
-    s_moveHorizontal = m_input->GetAxis(axes.moveX);
-    s_moveVertical = m_input->GetAxis(axes.moveY);
-    s_lookHorizontal = m_input->GetAxis(axes.lookX) * GameSettings::GetLookSensitivityByInvert_X();
-    s_lookVertical = m_input->GetAxis(axes.lookY) * GameSettings::GetLookSensitivityByInvert_Y();
+    s_moveHorizontal = InputSettings::GetAxis(axes.moveX);
+    s_moveVertical = InputSettings::GetAxis(axes.moveY);
+    s_lookHorizontal = InputSettings::GetAxis(axes.lookX) * GameSettings::GetLookSensitivityByInvert_X();
+    s_lookVertical = InputSettings::GetAxis(axes.lookY) * GameSettings::GetLookSensitivityByInvert_Y();
 }
 
 void TarrowInputManager::DispatchFire() {
     const bool fire =
-        m_input->GetAction(actions.fire, EActionEvent::Press) && !FirstPersonController::isRunning;
+        InputSettings::GetAction(actions.fire, EActionEvent::Press) && !FirstPersonController::isRunning;
     WeaponOrders::send(GetRuntime(), fire ? EWeaponOrder::Fire : EWeaponOrder::Reset, 0);
 }
 
@@ -198,28 +219,19 @@ void TarrowInputManager::SelectByDigitKeys() {
 }
 
 void TarrowInputManager::Pause() {
-    // The dead stay where they are.
-    if (const PlayerCharacter* player = PlayerCharacter::Instance(); player && !player->isAlive()) return;
-    s_gameIsPaused = !s_gameIsPaused;
-    GetRuntime().GetTime().timeScale = s_gameIsPaused ? 0.0f : 1.0f;
-    if (engine::SceneObject* menu = m_menu.Get()) menu->SetActive(s_gameIsPaused);
-    if (GameSettings::ShowHud()) HudElements::SetActive(!s_gameIsPaused);
+    PauseControl::Pause();
 }
 
 void TarrowInputManager::BlockCursor() {
-    s_cursorIsBlocked = true;
+    PauseControl::BlockCursor();
 }
 
 void TarrowInputManager::UnblockCursor() {
-    s_cursorIsBlocked = false;
-    if (!m_engineInput) return;
-    m_engineInput->SetPointerLock(engine::PointerLock::None);
-    m_engineInput->SetPointerVisible(true);
+    PauseControl::UnblockCursor();
 }
 
 void TarrowInputManager::PlayerDie() {
-    UnblockCursor();
-    if (engine::SceneObject* menu = m_menu.Get()) menu->SetActive(true);
+    PauseControl::PlayerDie();
     m_dead = true;
     ResetPublished();
 }

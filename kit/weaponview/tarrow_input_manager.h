@@ -7,19 +7,24 @@
 // creation it makes the HUD and the menu from their templates and binds the
 // other actions (jump, reload, weapon selection, ...) to their handlers.
 //
-// Its input comes through a RigInput (kit/weaponview/rig_input.h), by
-// default the desktop layout over the engine's input; its orders for the
-// weapons go through WeaponOrders (kit/weaponview/weapon_orders.h). The
-// pause action is read even while paused, so that it can resume.
+// Its actions and axes are those of the input database (InputSettings,
+// kit/input/input_settings.h), named by the records below; the database
+// also runs the handlers bound to them, once per input update. The digit
+// keys are read from the engine's input. Its orders for the weapons go
+// through WeaponOrders (kit/weaponview/weapon_orders.h); the pause and the
+// pointer through PauseControl (kit/input/pause_control.h). The pause
+// action is read even while paused, so that it can resume. A scene without
+// an EventSystem gets one, so that the menu's controls answer the pointer.
 #pragma once
 
-#include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "kit/input/input_settings.h"
+#include "kit/input/pause_control.h"
 #include "kit/weaponview/rig_enums.h"
-#include "kit/weaponview/rig_input.h"
 
 namespace engine {
 class Input;
@@ -35,29 +40,29 @@ public:
         static void Describe(engine::RecordBuilder<UIPrefabs>& r);
     };
     struct Axes {
-        std::string moveX = "MoveX";
-        std::string moveY = "MoveY";
-        std::string lookX = "LookX";
-        std::string lookY = "LookY";
+        std::string moveX = "moveX";
+        std::string moveY = "moveY";
+        std::string lookX = "lookX";
+        std::string lookY = "lookY";
         static void Describe(engine::RecordBuilder<Axes>& r);
     };
     struct Actions {
-        std::string fire = "Fire";
-        std::string zoom = "Zoom";
-        std::string run = "Run";
-        std::string jump = "Jump";
-        std::string crouch = "Crouch";
-        std::string use = "Use";
-        std::string reloadWeapon = "Reload";
-        std::string nextFiremode = "NextFiremode";
-        std::string nextAmmotype = "NextAmmotype";
-        std::string toSubweapon = "ToSubweapon";
-        std::string dropWeapon = "DropWeapon";
-        std::string prevWeapon = "PrevWeapon";
-        std::string nextWeapon = "NextWeapon";
-        std::string pause = "Pause";
-        std::string blockCursor = "BlockCursor";
-        std::string unblockCursor = "UnblockCursor";
+        std::string fire = "fire";
+        std::string zoom = "zoom";
+        std::string run = "run";
+        std::string jump = "jump";
+        std::string crouch = "crouch";
+        std::string use = "use";
+        std::string reloadWeapon = "reloadWeapon";
+        std::string nextFiremode = "nextFiremode";
+        std::string nextAmmotype = "nextAmmotype";
+        std::string toSubweapon = "toSubweapon";
+        std::string dropWeapon = "dropWeapon";
+        std::string prevWeapon = "prevWeapon";
+        std::string nextWeapon = "nextWeapon";
+        std::string pause = "pause";
+        std::string blockCursor = "blockCursor";
+        std::string unblockCursor = "unblockCursor";
         static void Describe(engine::RecordBuilder<Actions>& r);
     };
 
@@ -67,8 +72,8 @@ public:
     Actions actions;
 
     // --- Published by the last input update.
-    static bool cursorIsBlocked() { return s_cursorIsBlocked; }
-    static bool gameIsPaused() { return s_gameIsPaused; }
+    static bool cursorIsBlocked() { return PauseControl::CursorIsBlocked(); }
+    static bool gameIsPaused() { return PauseControl::GameIsPaused(); }
     static float moveHorizontal() { return s_moveHorizontal; }
     static float moveVertical() { return s_moveVertical; }
     // Look input with the settings' sensitivity and inversion applied.
@@ -79,14 +84,42 @@ public:
     static bool zoomActionDown() { return s_zoomActionDown; }
     static bool zoomActionUp() { return s_zoomActionUp; }
 
-    // Toggles the pause (time scale 0 while paused, 1 otherwise).
+    // Toggles the pause (time scale 0 and the menu shown while paused).
     void Pause();
     // The pointer is locked and hidden by the next input update.
     void BlockCursor();
     // Frees and shows the pointer at once.
     void UnblockCursor();
-    // At the player's death: the pointer is freed and input updates stop.
+    // At the player's death: the pointer is freed, the menu shown and input
+    // updates stop.
     void PlayerDie();
+
+    // The input database's polls and bindings, for any component.
+    static bool GetAction(std::string_view name, EActionEvent event) {
+        return InputSettings::GetAction(name, event);
+    }
+    static bool GetActionAxis(std::string_view name, EAxisState state) {
+        return InputSettings::GetActionAxis(name, state);
+    }
+    static float GetAxis(std::string_view name) { return InputSettings::GetAxis(name); }
+    static void BindAction(std::string_view name, EActionEvent event, const Action& handler) {
+        InputSettings::BindAction(name, event, handler);
+    }
+    static void UnbindAction(std::string_view name, EActionEvent event, const Action& handler) {
+        InputSettings::UnbindAction(name, event, handler);
+    }
+    static void BindActionAxis(std::string_view name, EAxisState state, const Action& handler) {
+        InputSettings::BindActionAxis(name, state, handler);
+    }
+    static void UnbindActionAxis(std::string_view name, EAxisState state, const Action& handler) {
+        InputSettings::UnbindActionAxis(name, state, handler);
+    }
+    static void BindAxis(std::string_view name, const BasicAction<float>& handler) {
+        InputSettings::BindAxis(name, handler);
+    }
+    static void UnbindAxis(std::string_view name, const BasicAction<float>& handler) {
+        InputSettings::UnbindAxis(name, handler);
+    }
 
     // The menu made from its template at creation (empty without one).
     engine::SceneObject* MenuObject() const { return m_menu.Get(); }
@@ -107,17 +140,15 @@ private:
     void DispatchFire();
     void SelectByDigitKeys();
     void CreateUi();
-    void BindActions();
+    // Binds the handlers of the actions to their Down events.
+    void BindActions() const;
     // Move and look back to 0, run and zoom released.
     static void ResetPublished();
 
-    std::unique_ptr<RigInput> m_input;
     engine::Input* m_engineInput = nullptr;  // the runtime's input service
     engine::Ref<engine::SceneObject> m_menu;
     bool m_dead = false;
 
-    static inline bool s_cursorIsBlocked = false;
-    static inline bool s_gameIsPaused = false;
     static inline float s_moveHorizontal = 0;
     static inline float s_moveVertical = 0;
     static inline float s_lookHorizontal = 0;

@@ -64,7 +64,7 @@ protected:
 TEST_F(BrokenSceneTest, PlayOnABrokenLevelKeepsTheMenuAndEndsTheRunSayingWhy) {
     const Played run = Play(0);
     EXPECT_EQ(run.status, app::kExitSceneLoadFailed) << run.out << run.err;
-    EXPECT_NE(run.err.find("scene 1 (Scene) could not be loaded: " + m_checkerSays), std::string::npos)
+    EXPECT_NE(run.err.find("scene 1 (Level) could not be loaded: " + m_checkerSays), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("the scene that runs stays: 0 (Menu)"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("scene at exit: 0 (Menu)"), std::string::npos) << run.out;
@@ -77,9 +77,9 @@ TEST_F(BrokenSceneTest, AStartInABrokenOrMissingSceneEndsBeforePlaying) {
         int scene;
         std::string says;
     } cases[] = {
-        {1, "cannot start the game: scene 1 (Scene) could not be loaded: " + m_checkerSays},
-        {7, "cannot start the game: there is no scene 7: the build list has 2 scenes: 0 Menu, 1 Scene"},
-        {-1, "cannot start the game: there is no scene -1: the build list has 2 scenes: 0 Menu, 1 Scene"},
+        {1, "cannot start the game: scene 1 (Level) could not be loaded: " + m_checkerSays},
+        {7, "cannot start the game: there is no scene 7: the build list has 2 scenes: 0 Menu, 1 Level"},
+        {-1, "cannot start the game: there is no scene -1: the build list has 2 scenes: 0 Menu, 1 Level"},
     };
     for (const auto& c : cases) {
         const Played run = Play(c.scene);

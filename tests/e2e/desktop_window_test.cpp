@@ -49,7 +49,7 @@ TEST_F(WindowTest, EscapeOpensThePausePanel) {
         Run("--scene 1 --frames 15 --key Escape@5 --screenshot '" + m_png + "'", SHOOTER_ASSETS_DIR);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("] paused"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("scene at exit: 1 (Scene)"), std::string::npos) << "Escape did not quit\n"
+    EXPECT_NE(run.output.find("scene at exit: 1 (Level)"), std::string::npos) << "Escape did not quit\n"
                                                                               << run.output;
     Screenshot shot(m_png);
     ASSERT_TRUE(shot.Loaded());

@@ -12,16 +12,18 @@
 #include "engine/core/state_hash.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "kit/health/character.h"
 #include "kit/health/damage/damage_info.h"
 #include "kit/health/player_character.h"
+#include "kit/hud/menu_elements.h"
 #include "kit/movement/first_person_controller.h"
 
 namespace {
 
-constexpr const char* kKitLevel = "Kit";
+constexpr const char* kKitLevel = "Scene";
 
 class KitLevelTest : public ::testing::Test {
 protected:
@@ -135,6 +137,29 @@ TEST_F(KitLevelTest, ABurstBarrelHurtsThePlayerBesideIt) {
     Step(10);
     EXPECT_LT(Tarrow::PlayerCharacter::Instance()->CurrentHealth(), before);
     EXPECT_NE(rt->FindObject("BarrelDebris"), nullptr);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// Escape pauses into the menu, with the pointer free; RESUME plays on with it locked again.
+TEST_F(KitLevelTest, EscapeOpensThePauseMenu) {
+    Start();
+    Step(10);
+    ASSERT_NE(Tarrow::MenuElements::Instance(), nullptr);
+    const engine::SceneObject& menu = Tarrow::MenuElements::Instance()->GetObject();
+    EXPECT_FALSE(menu.ActiveInHierarchy());
+    EXPECT_EQ(input->GetPointerLock(), engine::PointerLock::Locked);
+    input->PressKey(engine::Key::Escape);
+    Step(1);
+    input->ReleaseKey(engine::Key::Escape);
+    Step(1);
+    EXPECT_TRUE(menu.ActiveInHierarchy());
+    EXPECT_EQ(rt->GetTime().timeScale, 0.0f);
+    EXPECT_EQ(input->GetPointerLock(), engine::PointerLock::None);
+    rt->FindObject("KitMenuResume")->GetComponent<engine::Button>()->Click();
+    Step(1);
+    EXPECT_FALSE(menu.ActiveInHierarchy());
+    EXPECT_EQ(rt->GetTime().timeScale, 1.0f);
+    EXPECT_EQ(input->GetPointerLock(), engine::PointerLock::Locked);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

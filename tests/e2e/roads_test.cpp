@@ -18,6 +18,7 @@
 #include "game/gun/target_damage.h"
 #include "game/objective/gun_rotate.h"
 #include "game/player/toch_pad.h"
+#include "kit/hud/menu_elements.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -82,6 +83,8 @@ TEST_F(RoadTest, PlayLoadsTheLevel) {
     Tap("PlayButton");
     EXPECT_EQ(rt->Scenes().CurrentIndex(), 1);
     EXPECT_NE(rt->FindObjectWithTag("Player"), nullptr);
+    // Loaded by index; its name is not the one the kit's pause menu restarts.
+    EXPECT_NE(rt->Scenes().CurrentName(), Tarrow::MenuElements::kRestartScene);
 }
 
 TEST_F(RoadTest, AThumbOnTheJoystickWalksThePlayer) {

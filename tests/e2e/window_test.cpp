@@ -177,7 +177,7 @@ TEST_F(WindowTest, TheGamesMenuAndLevelRenderAndPlayReachesTheLevel) {
         EXPECT_TRUE(Near(outside, {27, 36, 48}, 8)) << Show(outside);
     }
     const RunResult click = Run("--frames 8 --click 230,207@3", SHOOTER_ASSETS_DIR);
-    EXPECT_NE(click.output.find("scene at exit: 1 (Scene)"), std::string::npos) << click.output;
+    EXPECT_NE(click.output.find("scene at exit: 1 (Level)"), std::string::npos) << click.output;
 
     const RunResult level = Run("--scene 1 --screenshot '" + m_png + "' --frames 4", SHOOTER_ASSETS_DIR);
     ASSERT_EQ(level.exitCode, 0) << level.output;

@@ -1,7 +1,7 @@
 // Menus test fixture: the game fixture with a two-scene build list built in
 // code, the way the game ships it: scene 0 "Menu" (menu buttons, settings
 // panel, warning pop-up, and the control-layout window with a copy of each
-// of the nine on-screen controls, Beg and Fire draggable) and scene 1 "Scene"
+// of the nine on-screen controls, Beg and Fire draggable) and scene 1 "Level"
 // (the level's eight controls placed by MyPosition, the stance buttons, and
 // the exit and menu buttons). Objects are found by name after each load;
 // buttons are pressed through the pointer.
@@ -30,7 +30,7 @@ protected:
 
     MenusTest() {
         runtime.Scenes().SetBuildList({{"Menu", [this](engine::Runtime&) { return BuildMenu(); }},
-                                       {"Scene", [this](engine::Runtime&) { return BuildLevel(); }}});
+                                       {"Level", [this](engine::Runtime&) { return BuildLevel(); }}});
     }
 
     // Where the layout window places its copy of control slot i (lower-left corner).

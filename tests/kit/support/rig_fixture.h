@@ -1,6 +1,8 @@
-// Fixture for the kit's player rig: a runtime with the input service, the
-// weapon orders of the input manager recorded in place of a weapons manager,
-// and an input manager made with its fields set before its creation step.
+// Fixture for the kit's player rig: a runtime with the input service and the
+// rig's data resources (the shipped input database, settings at their
+// initial values; support/rig_project.h), the weapon orders of the input
+// manager recorded in place of a weapons manager, and an input manager made
+// with its fields set before its creation step.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,7 @@
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "kit/weaponview/weapon_orders.h"
 #include "support/kit_fixture.h"
+#include "support/rig_project.h"
 
 namespace kit_testing {
 
@@ -27,7 +30,9 @@ protected:
         int slot;
     };
 
-    RigTest() : input(runtime.AddService<engine::Input>(runtime)) {
+    // `extra`: files that the rig's project adds or replaces.
+    explicit RigTest(const ProjectFiles& extra = {})
+        : input(runtime.AddService<engine::Input>(runtime)), project(runtime, extra) {
         orders.clear();
         Tarrow::WeaponOrders::send = [](engine::Runtime&, Tarrow::EWeaponOrder order, int slot) {
             orders.push_back({order, slot});
@@ -103,6 +108,7 @@ protected:
     }
 
     engine::Input& input;
+    RigProject project;
     static inline std::vector<Order> orders;
 };
 

@@ -1,5 +1,5 @@
 // Fixture for the first-person weapon view: the player rig as the view sees
-// it (the input manager over the engine's input, a player whose camera
+// it (the input manager over the shipped input database, a player whose camera
 // carries the main camera at 60 degrees and a second one at 50, a HUD with a
 // crosshair) and a weapon hanging below the camera: weapon object (a
 // firearm, unless asked otherwise), pivot, and the model with its clip
@@ -24,9 +24,9 @@
 #include "kit/weaponview/first_person_weapon_sway.h"
 #include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
-#include "kit/weaponview/rig_input.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "support/kit_fixture.h"
+#include "support/rig_project.h"
 #include "support/test_health.h"
 
 namespace kit_testing {
@@ -49,7 +49,11 @@ protected:
     static constexpr engine::Vec3 kPivot{0.1f, -0.15f, 0.3f};
     static constexpr float kMainFov = 60, kSecondFov = 50;
 
-    WeaponViewTest() : input(runtime.AddService<engine::Input>(runtime)) {
+    // The engine's pointer-motion axes ("LookX", "LookY", which the shipped
+    // input database reads as the look) give this much per pixel.
+    static constexpr float kLookPerPixel = 0.1f;
+
+    WeaponViewTest() : input(runtime.AddService<engine::Input>(runtime)), project(runtime) {
         input.SetScreenSize(800, 600);
         // The pointer's first position is not a move of it.
         input.SetPointer(m_pointer);
@@ -91,10 +95,10 @@ protected:
     }
 
     // Frames of look input in degrees per frame (pointer moves, since the
-    // desktop layout reads the pointer's move as the look axes).
+    // shipped bindings read the pointer's move as the look axes).
     void Look(float horizontal, float vertical, int frames, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < frames; ++i) {
-            m_pointer += engine::Vec2(horizontal, vertical) / Tarrow::DesktopRigInput::kLookPerPixel;
+            m_pointer += engine::Vec2(horizontal, vertical) / kLookPerPixel;
             input.SetPointer(m_pointer);
             Step(1, dt);
         }
@@ -123,6 +127,7 @@ protected:
     float CrosshairGap() const { return crosshair.upRT->anchoredPosition.y; }
 
     engine::Input& input;
+    RigProject project;
     engine::SceneObject* camera = nullptr;
     engine::Camera* secondCamera = nullptr;
     LookTurner* turner = nullptr;

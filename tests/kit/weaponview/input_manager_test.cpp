@@ -1,12 +1,16 @@
-// The kit input manager through the frame loop: its update at each rate,
-// what it publishes, what it orders the weapons to do, its bindings, the
-// pause and the pointer lock.
+// The kit input manager through the frame loop, on the shipped input
+// database: its update at each rate, what it publishes, what it orders the
+// weapons to do, its bindings, names the database lacks, the pause with its
+// menu, the pointer lock and the EventSystem it makes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/ui/event_system.h"
 #include "kit/movement/first_person_controller.h"
+#include "support/menu_fixture.h"
 #include "support/rig_fixture.h"
 
 namespace {
@@ -120,10 +124,8 @@ TEST_F(InputManagerTest, PublishesMoveLookRunAndZoomOfTheLastUpdate) {
     EXPECT_FALSE(TarrowInputManager::runAction());
 }
 
-TEST_F(InputManagerTest, BindsItsActionsOnDownAndReportsAnUnknownName) {
-    MakeInputManager(EUpdateType::EveryFrame, [](TarrowInputManager& m) { m.actions.jump = "Leap"; });
-    EXPECT_EQ(log.Count("Action Leap Not Found."), 1);
-    EXPECT_EQ(log.Texts(engine::LogLevel::Error), std::vector<std::string>{"Action Leap Not Found."});
+TEST_F(InputManagerTest, BindsItsActionsOnDown) {
+    MakeInputManager();
     Step();
     input.PressKey(Key::R);
     input.PressKey(Key::G);
@@ -132,40 +134,90 @@ TEST_F(InputManagerTest, BindsItsActionsOnDownAndReportsAnUnknownName) {
     EXPECT_EQ(Count(EWeaponOrder::Drop), 1);
     Step(3);  // held, not down again
     EXPECT_EQ(Count(EWeaponOrder::Reload), 1);
-    input.Scroll(1);
+    input.Scroll(-1);  // the wheel towards the user
     Step();
     EXPECT_EQ(Count(EWeaponOrder::SelectNext), 1);
     EXPECT_EQ(Count(EWeaponOrder::SelectPrevious), 0);
+    input.Scroll(1);
+    Step();
+    EXPECT_EQ(Count(EWeaponOrder::SelectPrevious), 1);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(InputManagerTest, CreatesHudAndMenuRestoresTimeAndPausesBothWays) {
-    Create("MenuTemplate");
+// A name the database lacks: the database's line, at creation for the
+// bound actions, in each update for the polled ones.
+struct UnknownNameCase {
+    std::function<void(TarrowInputManager&)> rename;
+    std::string line;
+    int perUpdate;
+};
+
+TEST_F(InputManagerTest, ANameTheDatabaseLacksIsReportedWithTheDatabasesLine) {
+    const std::vector<UnknownNameCase> cases{
+        {[](TarrowInputManager& m) { m.actions.jump = "Leap"; }, "Action Leap Not Found.", 0},
+        {[](TarrowInputManager& m) { m.actions.unblockCursor = "Free"; }, "Action Free Not Found.", 0},
+        {[](TarrowInputManager& m) { m.actions.fire = "Shoot"; }, "Action Shoot Not Found!", 1},
+        {[](TarrowInputManager& m) { m.actions.zoom = "Aim"; }, "Action Aim Not Found!", 3},
+        {[](TarrowInputManager& m) { m.actions.pause = "Stop"; }, "Action Stop Not Found!", 1},
+        {[](TarrowInputManager& m) { m.axes.lookY = "Pitch"; }, "Axis Pitch Not Found.", 1},
+    };
+    for (const UnknownNameCase& c : cases) {
+        log.Clear();
+        TarrowInputManager& manager = MakeInputManager(EUpdateType::EveryFrame, c.rename);
+        EXPECT_EQ(log.Count(c.line), c.perUpdate == 0 ? 1 : 0) << c.line;
+        Step(2);
+        EXPECT_EQ(log.Count(c.line), c.perUpdate == 0 ? 1 : 2 * c.perUpdate) << c.line;
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error).size(), static_cast<size_t>(log.Count(c.line)))
+            << c.line;
+        runtime.Destroy(manager.GetObject());
+        Step();
+    }
+}
+
+TEST_F(InputManagerTest, MakesAnEventSystemOnlyWhenTheSceneHasNone) {
+    for (const bool sceneHasOne : {false, true}) {
+        if (sceneHasOne) Create("Own").AddComponent<engine::EventSystem>();
+        TarrowInputManager& manager = MakeInputManager();
+        const std::vector<engine::EventSystem*> systems = runtime.FindComponents<engine::EventSystem>();
+        ASSERT_EQ(systems.size(), 1u) << sceneHasOne;
+        EXPECT_EQ(systems[0]->GetObject().Name(), sceneHasOne ? "Own" : "EventSystem");
+        runtime.Destroy(manager.GetObject());
+        runtime.Destroy(systems[0]->GetObject());
+        Step();
+    }
+}
+
+class InputManagerMenuTest : public kit_testing::MenuTest {};
+
+TEST_F(InputManagerMenuTest, EscapePausesWithTheMenuAndThePointerFreeAndResumes) {
     runtime.GetTime().timeScale = 0.25f;
-    auto& manager = MakeInputManager(EUpdateType::EveryFrame, [this](TarrowInputManager& m) {
-        m.m_UIPrefabs.menuElements = runtime.FindObject("MenuTemplate");
-    });
-    EXPECT_FLOAT_EQ(runtime.GetTime().timeScale, 1);
-    ASSERT_NE(manager.MenuObject(), nullptr);
-    EXPECT_NE(manager.MenuObject(), runtime.FindObject("MenuTemplate"));
-    Step();
-    EXPECT_FALSE(manager.MenuObject()->ActiveSelf());  // hidden before the first frame
+    Tarrow::MenuElements& menu = MakeRig(MenuTemplate());
+    EXPECT_FLOAT_EQ(runtime.GetTime().timeScale, 1);  // restored at creation
+    Step(10);
+    EXPECT_FALSE(menu.GetObject().ActiveSelf());  // hidden before the first frame
+    ASSERT_EQ(input.GetPointerLock(), engine::PointerLock::Locked);
 
     input.PressKey(Key::Escape);
     Step();
     EXPECT_TRUE(TarrowInputManager::gameIsPaused());
     EXPECT_FLOAT_EQ(runtime.GetTime().timeScale, 0);
-    EXPECT_TRUE(manager.MenuObject()->ActiveSelf());
+    EXPECT_TRUE(menu.GetObject().ActiveSelf());
+    EXPECT_TRUE(PointerFree());
+    EXPECT_FALSE(TarrowInputManager::cursorIsBlocked());
     input.ReleaseKey(Key::Escape);
     input.PointerDown(0);
+    input.PressKey(Key::R);
     orders.clear();
     Step(3);
-    EXPECT_TRUE(orders.empty());  // nothing is read while paused
+    EXPECT_TRUE(orders.empty());  // nothing is read while paused, handlers included
+    EXPECT_TRUE(PointerFree());   // the left button does not take the pointer back
 
     input.PressKey(Key::Escape);
     Step();
     EXPECT_FALSE(TarrowInputManager::gameIsPaused());
     EXPECT_FLOAT_EQ(runtime.GetTime().timeScale, 1);
-    EXPECT_FALSE(manager.MenuObject()->ActiveSelf());
+    EXPECT_FALSE(menu.GetObject().ActiveSelf());
+    EXPECT_EQ(input.GetPointerLock(), engine::PointerLock::Locked);
     EXPECT_EQ(Count(EWeaponOrder::Fire), 1);
 }
 
