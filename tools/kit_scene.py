@@ -324,7 +324,8 @@ def hud_template():
         text("KitHealthText", full, (0, 0), (0, 0), "100", 18)])
     weapon = img("KitWeaponPanel", bottom_right, (-40, 40), (260, 70), "#00000090", pivot=(1, 0), children=[
         text("KitCurrentAmmo", ((0, 0.5), (0, 0.5)), (60, 8), (100, 44), "30", 36),
-        text("KitAllAmmo", ((0, 0.5), (0, 0.5)), (130, -4), (80, 30), "/ 90", 22),
+        text("KitAmmoSlash", ((0, 0.5), (0, 0.5)), (112, -4), (20, 30), "/", 22),
+        text("KitAllAmmo", ((0, 0.5), (0, 0.5)), (145, -4), (60, 30), "90", 22),
         img("KitAmmoIcon", ((1, 0.5), (1, 0.5)), (-60, 10), (24, 24), "#E0C060FF"),
         img("KitModeIcon", ((1, 0.5), (1, 0.5)), (-24, 10), (24, 24), "#FFFFFFC0")])
     pain = img("KitPainScreen", full, (0, 0), (0, 0), "#B0000000")
@@ -413,7 +414,7 @@ def menu_template():
 
     def slider(id_, caption, y, operation, low, high, value):
         bar = obj(id_, layer=ui, comps=[
-            r(centre, (60, y - 30), (360, 18)), comp("Image", color="#0C1016FF"),
+            r(centre, (20, y - 30), (400, 18)), comp("Image", color="#0C1016FF"),
             comp("Slider", minValue=low, maxValue=high, value=value, onValueChanged=calls(operation),
                  fillRect=id_ + "Fill", handleRect=id_ + "Handle")], children=[
             obj(id_ + "Fill", layer=ui, comps=[r(((0, 0), (1, 1)), (0, 0), (0, 0), (0, 0.5)),
