@@ -3,13 +3,13 @@
 #include <array>
 
 #include "engine/core/runtime.h"
+#include "kit/hud/hud_elements.h"
 #include "kit/input/pause_control.h"
 #include "kit/movement/camera_head_bob.h"
 #include "kit/movement/first_person_controller.h"
 #include "kit/settings/game_settings.h"
 #include "kit/utils/shared_instance.h"
 #include "kit/weapons/weapons_manager.h"
-#include "kit/hud/hud_elements.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "kit/health/player_character.h"
-#include "kit/weaponview/first_person_weapon_sway.h"
 #include "kit/hud/hud_elements.h"
+#include "kit/weaponview/first_person_weapon_sway.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 

@@ -10,10 +10,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "kit/health/damage/damage_settings.h"
 #include "kit/health/damage/i_damage_handler.h"
 #include "kit/health/player_character.h"
 #include "kit/hud/hud_elements.h"
-#include "kit/health/damage/damage_settings.h"
 
 namespace Tarrow {
 
