@@ -336,7 +336,9 @@ def hud_template():
     sway = obj("KitHudSway", layer=ui, comps=[r(full, (0, 0), (0, 0))], children=[pointer, crosshair, marker, health, weapon])
     # The HUD shows and hides with its camera, which draws nothing of the world.
     canvas = obj("KitHudCanvas", layer=ui, comps=[
-        comp("Canvas", sortOrder=1, scaleMode="ScaleWithScreen", referenceSize=[1280, 720])], children=[pain, sway])
+        comp("Canvas", sortOrder=1, scaleMode="ScaleWithScreen", referenceSize=[1280, 720])], children=[sway])
+    # The pain screen on a canvas of its own, beside the camera: it stays when the HUD goes at the death.
+    pain_canvas = obj("KitPainCanvas", layer=ui, comps=[comp("Canvas", sortOrder=2)], children=[pain])
     hud = obj("KitHud", "HUD", layer=ui, comps=[
         comp("Tarrow.HudElements", rotationElements="KitHudSway",
              crosshair={"pointRT": "KitCrossPoint", "upRT": "KitCrossUp", "downRT": "KitCrossDown",
@@ -348,7 +350,8 @@ def hud_template():
                              "SMAutomatic": "KitModeAutoSprite", "SMSingle": "KitModeSingleSprite"},
              healthBar={"healthPanel": "KitHealthPanel", "healthText": "KitHealthText", "painScreen": "KitPainScreen",
                         "painPointer": "KitPainPointer", "painColor": "#B0000080"})],
-        children=[obj("KitHudCamera", layer=ui, comps=[comp("Camera", depth=5, clearMode="DepthOnly", cullingMask=0)],
+        children=[pain_canvas,
+                  obj("KitHudCamera", layer=ui, comps=[comp("Camera", depth=5, clearMode="DepthOnly", cullingMask=0)],
                       children=[canvas])])
     return {"name": "KitHud", "object": hud}
 
