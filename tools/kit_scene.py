@@ -166,6 +166,8 @@ def platform():
               solid("PlatformRailWest", (x - 2.9, h + 0.5, z), (0.2, 1, 6), "KitMetalMat"),
               solid("PlatformRailSouthWest", (x - 1.75, h + 0.5, z - 2.9), (2.5, 1, 0.2), "KitMetalMat"),
               solid("PlatformRailSouthEast", (x + 1.75, h + 0.5, z - 2.9), (2.5, 1, 0.2), "KitMetalMat")]
+    # The wall the ladder leans on, under the deck's south edge: it holds a climber on the ladder.
+    parts.append(solid("PlatformLadderWall", (x, (h - 0.3) / 2, z - 2.95), (3, h - 0.3, 0.1), "KitMetalMat"))
     return parts + [ladder((x, 0, z - 3.25), h + 1.0)]
 
 

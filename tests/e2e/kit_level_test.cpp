@@ -1,6 +1,6 @@
 // The kit's first-person level, headless on the real assets: the main menu
 // offers it, it loads and runs without a warning or an error in the log, the player stands on the
-// ground and walks on it with the keyboard, the rifle kills a dummy, a
+// ground, walks on it with the keyboard and climbs the ladder, the rifle kills a dummy, a
 // barrel bursts, and the same seed plays it the same way twice.
 #include <gtest/gtest.h>
 
@@ -96,6 +96,22 @@ TEST_F(KitLevelTest, TheMainMenuOffersIt) {
     Step(2);
     EXPECT_EQ(rt->Scenes().CurrentName(), kKitLevel);
     Step(60);
+    EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+// The ladder takes the player from the ground onto the platform, 4 m up.
+TEST_F(KitLevelTest, TheLadderLeadsUpToThePlatform) {
+    Start();
+    Player().SetPosition({14, 0, 3.2f});  // just before the ladder, facing it
+    Step(10);
+    input->PressKey(engine::Key::W);
+    Step(360);
+    input->ReleaseKey(engine::Key::W);
+    Step(30);
+    const engine::Vec3 feet = Player().Position();
+    EXPECT_NEAR(feet.y, 4.0f, 0.1f);
+    EXPECT_GT(feet.z, 5.0f) << "on the deck";
     EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
