@@ -2,6 +2,8 @@
 // window where a display can be opened, otherwise headless with the
 // autopilot (or an input script). It also checks the scene data.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -31,6 +33,15 @@ CLI::Validator Positive() {
             "POSITIVE"};
 }
 
+// A scene given by number: all digits, within an int.
+bool ParseSceneIndex(const std::string& text, int& index) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        return false;
+    index = std::stoi(text);
+    return true;
+}
+
 int Run(int argc, char** argv) {
     CLI::App cli("The zombie shooter: plays the game, headless or in a window.");
     cli.option_defaults()->always_capture_default();
@@ -41,7 +52,9 @@ int Run(int argc, char** argv) {
                  "load every scene, template and asset and report every error");
     cli.add_flag("--has-window", hasWindow, "exit 0 when a window can be opened here, 1 otherwise");
     cli.add_option("--assets", play.session.assets, "the assets folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--scene", play.session.startScene, "the scene to start in (0 is the menu)");
+    std::string scene = "0";
+    cli.add_option("--scene", scene, "the scene to start in, by index (0 is the menu) or by name")
+        ->type_name("INDEX|NAME");
     cli.add_option("--seed", play.session.seed, "seed of the random source");
     cli.add_option("--log", play.session.logFile, "also write the engine log to this file");
     cli.add_flag("--echo-log", play.session.echoLog, "print the engine log to standard error");
@@ -78,6 +91,7 @@ int Run(int argc, char** argv) {
     cli.add_flag("--autopilot", windowPilot, "window: the autopilot plays on screen");
 #endif
     CLI11_PARSE(cli, argc, argv);
+    if (!ParseSceneIndex(scene, play.session.startScene)) play.session.startSceneName = scene;
 
     if (hasWindow) {
 #ifdef SHOOTER_WITH_WINDOW

@@ -8,6 +8,8 @@ The JSON it writes is the data the game loads; run this after changing it:
 import json
 import os
 
+import kit_scene  # the kit's level, built on this module's helpers
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 PLAYER_LAYER, ENEMY_LAYER, UI_LAYER, NO_QUERY_LAYER = 9, 8, 5, 2
@@ -625,6 +627,8 @@ def menu():
         button("SettingsButton", "SETTINGS", CENTRE, (0, -65), (400, 90), [("MenuController", "EnableWindow", "Setting")],
                font=34),
         button("ExitButton", "EXIT", CENTRE, (0, -175), (400, 90), [("MenuController", "Exit", "ExitButton")], font=34),
+        button("KitLevelButton", "FIRST-PERSON RANGE", BOTTOM_RIGHT, (-190, 70), (340, 80),
+               [("KitLevelButton", "SceneLoader", "Load")], font=26),
         obj("WarningPopup", layer=UI_LAYER, comps=[rect(TOP, (0, -50), (820, 70)), image("#603020FF")],
             children=[obj("WarningText", layer=UI_LAYER, comps=[rect(FULL, (-55, 0), (-110, 0)),
                                                                 label("Zombies ahead: keep your health bar up", 26)]),
@@ -669,19 +673,22 @@ def menu():
         comp("EnableWindow", settingPanel="SettingsPanel", Warning="WarningPopup", Canvaswin="LayoutWindow"),
         comp("Exit", Exitpopup="ExitPopup", Canvas="MenuCanvas")])
     camera = obj("MenuCamera", tag="MainCamera", pos=(0, 1, -10), comps=[comp("Camera")])
+    find(ui, "KitLevelButton")["components"].append(comp("SceneLoader", sceneName=kit_scene.SCENE_NAME))
     add_click_sound(ui)
     return {"objects": [camera, ui, controller, *sounds()]}
 
 
 def main():
+    kit_scene.write_all()
     write("assets/game.json", assets())
     write("scenes/menu.json", menu())
     write("scenes/level.json", level())
     # The game loads its level by index. The name "Scene" is the kit's: its
     # pause menu restarts the scene of that name, the kit's own level.
-    write("project.json", {"layers": {str(ENEMY_LAYER): "Enemy", str(PLAYER_LAYER): "Player"},
+    write("project.json", {"layers": {str(ENEMY_LAYER): "Enemy", str(PLAYER_LAYER): "Player", **kit_scene.LAYERS},
                            "scenes": [{"name": "Menu", "file": "scenes/menu.json"},
-                                      {"name": "Level", "file": "scenes/level.json"}]})
+                                      {"name": "Level", "file": "scenes/level.json"},
+                                      {"name": kit_scene.SCENE_NAME, "file": kit_scene.SCENE_FILE}]})
 
 
 if __name__ == "__main__":

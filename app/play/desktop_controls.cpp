@@ -4,6 +4,7 @@
 
 #include "app/play/on_screen.h"
 #include "engine/ui/ui_dispatcher.h"
+#include "kit/weaponview/tarrow_input_manager.h"
 
 namespace app {
 namespace {
@@ -124,6 +125,7 @@ void DesktopControls::Feed(engine::Runtime& rt, engine::Input& input) {
     // A new scene has new controls: the old presses do not carry over.
     if (rt.Scenes().LoadCount() != m_loads) {
         m_loads = rt.Scenes().LoadCount();
+        m_kitRig = rt.FindComponent<Tarrow::TarrowInputManager>(true) != nullptr;
         for (int f = 0; f < kFingerCount; ++f) Lift(static_cast<Finger>(f));
     }
     for (int f = 0; f < kFingerCount; ++f)
@@ -222,6 +224,7 @@ void DesktopControls::Look(engine::Runtime& rt) {
 }
 
 void DesktopControls::Back(engine::Runtime& rt) {
+    if (m_kitRig) return;
     bool any = false;
     for (const char* name : kBackChain) {
         any = any || rt.FindObject(name);

@@ -48,8 +48,8 @@ int RunHeadless(const HeadlessOptions& options) {
             std::fprintf(stderr, "%s\n", parsed.Error().c_str());
             return 2;
         }
-        const std::string mismatch = ScriptRunMismatch(parsed.Value().run, options.fps, options.session.seed,
-                                                       options.session.startScene);
+        const std::string mismatch =
+            ScriptRunMismatch(parsed.Value().run, options.fps, options.session.seed, session.StartScene());
         if (!mismatch.empty()) {
             std::fprintf(stderr, "cannot replay %s: %s\n", options.script.c_str(), mismatch.c_str());
             return 2;
@@ -68,7 +68,7 @@ int RunHeadless(const HeadlessOptions& options) {
             return 2;
         }
         record << "# recorded by the autopilot\n"
-               << FormatScriptRun({options.fps, options.session.seed, options.session.startScene});
+               << FormatScriptRun({options.fps, options.session.seed, session.StartScene()});
     }
 
     Reporter reporter(options.quiet ? nullptr : stdout);

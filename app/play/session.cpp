@@ -45,6 +45,13 @@ bool GameSession::Start(std::string& error) {
         for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
         return false;
     }
+    if (const std::string& name = m_options.startSceneName; !name.empty()) {
+        m_options.startScene = rt.Scenes().IndexOf(name);
+        if (m_options.startScene < 0) {
+            error = "there is no scene named '" + name + "': " + rt.Scenes().BuildListText();
+            return false;
+        }
+    }
     const int start = m_options.startScene;
     if (start < 0 || static_cast<size_t>(start) >= rt.Scenes().SceneCount()) {
         error = "there is no scene " + std::to_string(start) + ": " + rt.Scenes().BuildListText();

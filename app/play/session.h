@@ -16,6 +16,7 @@ namespace app {
 struct SessionOptions {
     std::string assets = SHOOTER_ASSETS_DIR;
     int startScene = 0;
+    std::string startSceneName;  // when given, the build list's scene of that name instead
     uint32_t seed = 1;
     std::string logFile;   // also write every log line here
     bool echoLog = false;  // print log lines to standard error
@@ -28,6 +29,8 @@ public:
     // Loads the project and the first scene; false with `error` set when it cannot.
     bool Start(std::string& error);
     engine::Runtime& Runtime() { return *m_runtime; }
+    // The index of the first scene (the named one's once Start has found it).
+    int StartScene() const { return m_options.startScene; }
     // Scenes that failed to load since the start.
     int FailedSceneLoads() const { return m_failedSceneLoads; }
 

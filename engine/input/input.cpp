@@ -130,7 +130,11 @@ void Input::LatchInput() {
     // A touch screen reports its first finger as the mouse.
     if (firstTouchIsPointer && !m_pointerFed && !m_touches.empty()) m_pointer = m_touches.front().position;
 
-    m_pointerDelta = m_pointer - previousPointer + m_motion;
+    // The first position the pointer is ever given is where it is, not a
+    // move from the corner: a window's first mouse report must not turn a view.
+    const bool pointerWasKnown = m_pointerKnown;
+    m_pointerKnown = m_pointerKnown || m_pointerFed || (firstTouchIsPointer && !m_touches.empty());
+    m_pointerDelta = (pointerWasKnown ? m_pointer - previousPointer : Vec2(0)) + m_motion;
     LatchWheelKeys();
     UpdateAxes(m_runtime.GetTime().unscaledFrameDelta);
     m_latchedFrame = FrameCount();

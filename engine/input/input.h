@@ -198,6 +198,7 @@ private:
     std::vector<Touch> m_touches;
     bool m_pointerFed = false;  // the mouse moved in the frame being latched
     Vec2 m_pointer{0}, m_pointerDelta{0}, m_motion{0};
+    bool m_pointerKnown = false;  // a position has been fed (or a touch made)
     float m_scroll = 0;
     float m_joystick[kJoystickAxisCount] = {};
     std::vector<InputAxis> m_axes;

@@ -8,8 +8,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
-#include "kit/health/player_character.h"
-#include "kit/hud/hud_elements.h"
 #include "kit/input/input_settings.h"
 #include "kit/input/pause_control.h"
 #include "kit/movement/first_person_controller.h"

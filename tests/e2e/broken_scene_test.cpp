@@ -78,8 +78,11 @@ TEST_F(BrokenSceneTest, AStartInABrokenOrMissingSceneEndsBeforePlaying) {
         std::string says;
     } cases[] = {
         {1, "cannot start the game: scene 1 (Level) could not be loaded: " + m_checkerSays},
-        {7, "cannot start the game: there is no scene 7: the build list has 2 scenes: 0 Menu, 1 Level"},
-        {-1, "cannot start the game: there is no scene -1: the build list has 2 scenes: 0 Menu, 1 Level"},
+        {7,
+         "cannot start the game: there is no scene 7: the build list has 3 scenes: 0 Menu, 1 Level, 2 Scene"},
+        {-1,
+         "cannot start the game: there is no scene -1: the build list has 3 scenes: 0 Menu, 1 Level, 2 "
+         "Scene"},
     };
     for (const auto& c : cases) {
         const Played run = Play(c.scene);

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/inventory/switching_gun.h"
 #include "game/player/fixed_button.h"
+#include "kit/weaponview/tarrow_input_manager.h"
 #include "support/started_session.h"
 
 using engine::Key;
@@ -263,6 +264,19 @@ TEST(DesktopControls, EscapeQuitsASceneWithoutAWayBack) {
     controls.KeyDown(Key::Escape);
     controls.Feed(rt, rt.GetService<engine::Input>());
     EXPECT_TRUE(rt.QuitRequested());
+}
+
+// The kit's input manager pauses on Escape itself: the controls leave it alone.
+TEST(DesktopControls, EscapeIsTheKitRigsOwnInASceneItPlays) {
+    engine::Runtime rt;
+    rt.SetConsoleEcho(false);
+    engine::AddStandardServices(rt, "");
+    rt.CreateObject("Rig").AddComponent<Tarrow::TarrowInputManager>();
+    app::DesktopControls controls;
+    controls.KeyDown(Key::Escape);
+    controls.Feed(rt, rt.GetService<engine::Input>());
+    rt.Step(1.0f / 60.0f);
+    EXPECT_FALSE(rt.QuitRequested());
 }
 
 }  // namespace

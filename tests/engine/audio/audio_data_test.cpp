@@ -2,6 +2,7 @@
 // assets folder (the game's own clips included), mixers and groups whose
 // levels follow exposed parameters.
 #include <cmath>
+#include <filesystem>
 
 #include "engine/assets/asset_database.h"
 #include "engine/audio/audio_clip.h"
@@ -99,9 +100,15 @@ TEST_F(AudioDataTest, LevelParametersThatAreNotExposedAreRefused) {
 }
 
 // The committed sounds: every clip of the game's assets has samples that the
-// output makes audible, and the music loops without a jump at its seam.
+// output makes audible, and the music loops without a jump at its seam. The
+// project's asset files and sounds are read in place, without its scenes and
+// templates, whose game and kit classes this program does not know.
 TEST_F(AudioDataTest, TheGamesClipsLoadAndSound) {
-    ASSERT_EQ(AssetDatabase(SHOOTER_ASSETS_DIR).Load(runtime), std::vector<std::string>{});
+    project.Write("project.json", R"({"scenes": []})");
+    for (const char* folder : {"assets", "sounds"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(SHOOTER_ASSETS_DIR) / folder,
+                                                  std::filesystem::path(project.Path()) / folder);
+    ASSERT_EQ(AssetDatabase(project.Path()).Load(runtime), std::vector<std::string>{});
     auto& output = runtime.AddService<AudioOutput>(runtime);
     std::vector<std::string> names;
     for (const auto& a : runtime.Assets().All()) {

@@ -404,9 +404,12 @@ namespace {
 
 // A locked pointer reports motion only; it joins the position's own change
 // in the frame's delta and in the pointer-motion axes, and leaves the position.
+// The first position ever given is no move (a window's first mouse report).
 TEST_F(InputTest, MotionWithoutAPositionAddsToTheFramesDelta) {
     input.SetPointer({100, 100});
     Step();
+    EXPECT_EQ(input.PointerDelta(), Vec2(0));
+    EXPECT_EQ(input.Axis("LookX"), 0.0f);
     input.MovePointer({5, -2});
     input.MovePointer({3, 1});
     input.SetPointer({110, 100});

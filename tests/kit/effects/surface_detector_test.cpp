@@ -198,7 +198,7 @@ TEST_F(SurfaceDetectorTest, TheShippedTableNamesTheGamesMaterials) {
     UseProject(SHOOTER_ASSETS_DIR);
     InFrame([&] {
         EXPECT_EQ(SurfaceDetector::GetNames(),
-                  (std::vector<std::string>{"Concrete", "Grass", "Wood", "Metal", "Flesh"}));
+                  (std::vector<std::string>{"Concrete", "Grass", "Wood", "Metal", "Flesh", "Dirt"}));
     });
     EXPECT_TRUE(log.Lines().empty());
 }

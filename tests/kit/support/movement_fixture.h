@@ -5,7 +5,7 @@
 // notes each call with the head-bob cycle and hands it on to a real
 // footstep manager on the child "Feet"; its camera is the child "Camera".
 // A rig object carries the input manager, which reads the engine's keys and
-// pointer: Hold / Run / Tap press them, and the controller reads what the
+// pointer through the shipped input database: Hold / Run / Tap press them, and the controller reads what the
 // input manager published in the frame before its physics step.
 #pragma once
 
@@ -23,6 +23,7 @@
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "support/effects_project.h"
+#include "support/rig_project.h"
 
 namespace kit_testing {
 
@@ -69,6 +70,8 @@ private:
 class MovementTest : public testing_support::EffectsProjectTest {
 protected:
     MovementTest() : input(runtime.AddService<engine::Input>(runtime)) {
+        // The input manager reads the keys through the shipped input database.
+        dir.Write("resources/InputSettings.json", RigProject::ShippedInputSettings());
         Ground("Floor", "stone", {0, -0.5f, 0}, {200, 1, 200});
     }
 
