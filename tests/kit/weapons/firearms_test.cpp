@@ -325,6 +325,26 @@ TEST_F(FirearmsTest, DryFireClicksEveryThreeQuartersOfASecondWithoutAnotherWeapo
     EXPECT_EQ(Shots(), 0);
 }
 
+// No cartridges but stock: the pull reloads instead of firing, and the held
+// trigger fires once the magazine is full again.
+TEST_F(FirearmsTest, AnEmptyMagazineWithStockReloadsAtThePullInsteadOfFiring) {
+    backpack->ammunition[0].currentAmmo = 20;
+    Firearms& rifle = MakeRifle([](Firearms& f) { f.projectiles[0].currentAmmo = 0; });
+    HoldFire();
+    Step();
+    EXPECT_TRUE(rifle.isReloading());
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(Sound(rifle).OneShotCount(), 0) << "no shot sound";
+    const int frames = ReloadFrames(rifle);
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(rifle.currentSlot().currentAmmo, 20);
+    EXPECT_EQ(AmmoBackpack::GetCurrentAmmo(0), 0);
+    EXPECT_NEAR(frames / 60.0f, 0.15f, 1.01f / 60);
+    Step();
+    EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(Loaded(), "19");
+}
+
 TEST_F(FirearmsTest, AnEmptyProjectileTemplateIsReportedAtEveryReleaseAndStillUsesACartridge) {
     Firearms& rifle = MakeRifle([](Firearms& f) { f.projectiles[0].projectileObject = nullptr; });
     FireShots(2);
