@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "kit/health/damage/damage_info.h"
 #include "kit/health/damage/i_damage_handler.h"
+#include "kit/health/health.h"
 #include "kit/utils/component_extensions.h"
 #include "kit/utils/event_handler.h"
 #include "kit/weaponview/player_camera.h"
@@ -350,6 +352,46 @@ TEST_F(ExplosionTest, DeathObjectGivenAnOwnerGoesOffOnItsNextFrameCreditedToThat
     });
     Step(3);
     EXPECT_EQ(target.hits.size(), 1u);
+}
+
+// A barrel's health whose death object is a blast: killed by the shooter
+// inside a frame, its copy learns the killer from the death spawn and goes
+// off in the next frame, hurting the barrel's neighbour in the shooter's name.
+TEST_F(ExplosionTest, ABarrelsDeathBlastGoesOffTheNextFrameInTheKillersName) {
+    engine::ObjectTree deathObject;
+    SceneObject& root = deathObject.Add("BarrelBlast");
+    root.AddComponent<Explosion>().SetEnabled(false);
+    root.AddComponent<engine::ParticleSystem>().startLifetime = 1;
+    auto& barrel = Create("Barrel").AddComponent<Tarrow::Health>();
+    barrel.deathObjects = {&root};
+    barrel.destroyBodyDelay = 5;
+    SceneObject& neighbourObject = Slab("Neighbour", 2);
+    auto& neighbour = neighbourObject.AddComponent<Tarrow::Health>();
+    Step();
+    const int before = neighbour.CurrentHealth();
+
+    InFrame(
+        [&] { barrel.TakeDamage(std::make_shared<DamageInfo>(1000, nullptr, owner, EDamageType::Impact)); });
+    EXPECT_FALSE(barrel.isAlive());
+    const std::vector<Explosion*> copies = runtime.FindComponents<Explosion>();
+    ASSERT_EQ(copies.size(), 1u);
+    const engine::Ref<Explosion> copy = copies[0];
+    EXPECT_FALSE(copy->exploded) << "not in the frame of the death";
+    EXPECT_EQ(neighbour.CurrentHealth(), before);
+    EXPECT_EQ(copy->owner.Get(), owner);
+
+    Step();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->exploded);
+    // From 0.15 m above the barrel, the sight ray meets the neighbour's face about 2 m away.
+    const float expected = 50 * (1 - 2.0f / 7.0f);
+    EXPECT_NEAR(static_cast<float>(before - neighbour.CurrentHealth()), expected, 1);
+    ASSERT_TRUE(neighbour.lastDamage());
+    EXPECT_EQ(neighbour.lastDamage()->owner(), owner);
+    EXPECT_EQ(neighbour.lastDamage()->type(), EDamageType::Explosion);
+    Step(3);
+    EXPECT_EQ(neighbour.CurrentHealth(), before - static_cast<int>(std::lround(expected)))
+        << "it went off once";
 }
 
 TEST_F(ExplosionTest, ParkedUnderTheLevelCacheUntilItsSoundAndParticlesEnd) {

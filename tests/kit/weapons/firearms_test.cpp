@@ -170,6 +170,57 @@ TEST_F(FirearmsTest, DuringAReloadTheTriggerDoesNothing) {
     EXPECT_EQ(Shots(), 1);
 }
 
+struct Interruption {
+    const char* name;
+    bool reload, fire;  // pressed a third of the way into the reload
+};
+
+class ReloadInterruptionTest : public FirearmsTest, public testing::WithParamInterface<Interruption> {};
+
+// A reload of 1 s pressed again or fired into: it still ends when an
+// undisturbed one does (the frame of the press, 60 frames of waiting, the
+// frame that sees the time is up), with one reload sound, no shot, and the
+// rounds moved once.
+TEST_P(ReloadInterruptionTest, NeitherRestartsNorCorruptsTheReload) {
+    const Interruption& c = GetParam();
+    Firearms& rifle = MakeRifle([this](Firearms& f) {
+        f.projectiles[0].currentAmmo = 10;
+        f.reloadSFX = &Clip("Reload", 1);
+    });
+    Tap(engine::Key::R);
+    ASSERT_TRUE(rifle.isReloading());
+    int frames = 1;
+    Step(19);
+    frames += 19;
+    if (c.reload) input.PressKey(engine::Key::R);
+    if (c.fire) HoldFire();
+    Step(20);
+    frames += 20;
+    input.ReleaseKey(engine::Key::R);
+    ReleaseFire();
+    EXPECT_TRUE(rifle.isReloading());
+    EXPECT_EQ(Sound(rifle).OneShotCount(), 1) << "the first reload sound alone, no shot sound";
+    frames += ReloadFrames(rifle);
+
+    EXPECT_EQ(frames, 62) << "as long as an undisturbed reload";
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(rifle.currentSlot().currentAmmo, 32);
+    EXPECT_EQ(AmmoBackpack::GetCurrentAmmo(0), 78);
+    EXPECT_EQ(Loaded(), "32");
+    EXPECT_EQ(Stock(), "78");
+    Step(60);
+    EXPECT_FALSE(rifle.isReloading()) << "no second reload queued";
+    EXPECT_EQ(AmmoBackpack::GetCurrentAmmo(0), 78);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, ReloadInterruptionTest,
+                         testing::Values(Interruption{"Undisturbed", false, false},
+                                         Interruption{"Reload", true, false},
+                                         Interruption{"Fire", false, true}, Interruption{"Both", true, true}),
+                         [](const testing::TestParamInfo<Interruption>& p) {
+                             return std::string(p.param.name);
+                         });
+
 // Each slot keeps its own cartridges; the HUD follows the slot in use.
 TEST_F(FirearmsTest, AmmunitionTypesCycleWithTheirOwnMagazinesAndNeedTwoSlots) {
     backpack->ammunition = {{10, 50, &sprites[0]}, {20, 50, &sprites[1]}, {30, 50, &sprites[2]}};
@@ -272,6 +323,26 @@ TEST_F(FirearmsTest, DryFireClicksEveryThreeQuartersOfASecondWithoutAnotherWeapo
     EXPECT_EQ(clicks.front(), 1);
     EXPECT_EQ(WeaponsManager::m_Weapon(), &rifle);
     EXPECT_EQ(Shots(), 0);
+}
+
+// No cartridges but stock: the pull reloads instead of firing, and the held
+// trigger fires once the magazine is full again.
+TEST_F(FirearmsTest, AnEmptyMagazineWithStockReloadsAtThePullInsteadOfFiring) {
+    backpack->ammunition[0].currentAmmo = 20;
+    Firearms& rifle = MakeRifle([](Firearms& f) { f.projectiles[0].currentAmmo = 0; });
+    HoldFire();
+    Step();
+    EXPECT_TRUE(rifle.isReloading());
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(Sound(rifle).OneShotCount(), 0) << "no shot sound";
+    const int frames = ReloadFrames(rifle);
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(rifle.currentSlot().currentAmmo, 20);
+    EXPECT_EQ(AmmoBackpack::GetCurrentAmmo(0), 0);
+    EXPECT_NEAR(frames / 60.0f, 0.15f, 1.01f / 60);
+    Step();
+    EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(Loaded(), "19");
 }
 
 TEST_F(FirearmsTest, AnEmptyProjectileTemplateIsReportedAtEveryReleaseAndStillUsesACartridge) {

@@ -91,6 +91,36 @@ TEST_F(ProjectileFlightTest, SimpleBulletChecksItsWholeStepAndHitsAThinWall) {
     EXPECT_TRUE(DecalOn(wall.GetObject()));
 }
 
+// However fast, and wherever a thin plate falls against the steps of 0.02 s
+// (its near face at a step's end, the step's end inside it, its back face at
+// a step's end, mid-step), the bullet hits it once and goes no further.
+TEST_F(ProjectileFlightTest, AFastBulletNeverPassesThroughAThinPlate) {
+    Projectile& bullet = ProjectileTemplate("Bullet", EProjectileSubType::Bullet);
+    bullet.lifetime = 1;
+    for (const float speed : {100.0f, 1000.0f, 3000.0f}) {
+        const float stepLength = speed * runtime.GetTime().fixedDelta;
+        for (const float thickness : {0.01f, 0.001f}) {
+            for (const float shift : {0.0f, -thickness / 2, -thickness, stepLength / 2}) {
+                SCOPED_TRACE(testing::Message() << speed << " m/s, " << thickness << " m, shifted " << shift);
+                bullet.speed = speed;
+                const float face = 2 * stepLength + shift;
+                Struck& plate = Box("Plate", face, thickness).AddComponent<Struck>();
+                StepWatcher& watcher = Create("Watcher").AddComponent<StepWatcher>();
+                Fire(bullet);
+                watcher.watched = Live<Projectile>("Bullet");
+                ASSERT_TRUE(watcher.watched);
+                Simulate(0.1f);
+                EXPECT_EQ(plate.hits.size(), 1u);
+                EXPECT_FALSE(runtime.FindObject("Bullet"));
+                for (const StepWatcher::Seen& s : watcher.seen) EXPECT_LE(s.position.z, face + 1e-3f);
+                runtime.Destroy(plate.GetObject());
+                runtime.Destroy(watcher.GetObject());
+                Step();
+            }
+        }
+    }
+}
+
 TEST_F(ProjectileFlightTest, RayIgnoresTriggersAndLayersOutsideTheWeaponsHitMask) {
     // The template's own mask (layer 0) would stop at the box; the weapon's (layer 3) is the one used.
     firearm->hitMask = engine::LayerMask::Of(3);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "support/test_health.h"
@@ -70,6 +71,31 @@ TEST_F(WeaponBaseTest, AutomaticHeldFiresEachTimeTheWeaponIsReadyAgain) {
     // Ready at the end of the 15th frame after a shot, fired in the next one's input update.
     EXPECT_EQ(FramesWhere(64, Shots), (std::vector<int>{1, 17, 33, 49}));
 }
+
+class AutomaticRateTest : public WeaponBaseTest, public testing::WithParamInterface<float> {};
+
+// Held for 3 s of game time: every gap between shots is at least the wait of
+// 0.24 s and at most two frames more (the wait counts whole frames, and the
+// shot falls in the input update of the frame after), whatever the frame rate.
+TEST_P(AutomaticRateTest, HeldFireKeepsTheRateOfFireAndNoFaster) {
+    const float dt = 1 / GetParam();
+    MakeRifle({EFiringMode::Automatic});
+    HoldFire();
+    const std::vector<int> frames = FramesWhere(static_cast<int>(std::lround(3 * GetParam())), Shots, dt);
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[0], 1);
+    for (size_t i = 1; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        const float gap = static_cast<float>(frames[i] - frames[i - 1]) * dt;
+        EXPECT_GE(gap, 0.24f);
+        EXPECT_LE(gap, 0.24f + 2 * dt);
+    }
+    // 3 s hold at most 1 + 3 / 0.24 shots; a weapon never ready again fires one.
+    EXPECT_LE(frames.size(), 13u);
+    EXPECT_GE(frames.size(), static_cast<size_t>(1 + 3 / (0.24f + 2 * dt)));
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, AutomaticRateTest, testing::Values(30.0f, 60.0f, 144.0f));
 
 struct BurstCase {
     EFiringMode mode;

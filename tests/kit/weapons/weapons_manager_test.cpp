@@ -127,13 +127,21 @@ TEST_F(WeaponsManagerTest, AnEmptyBurstEndsAndTheManagerChangesToTheNextAvailabl
                                      f.firingModes = {EFiringMode::Triple};
                                      f.projectiles[0].currentAmmo = 2;
                                  }));
-    Firearms& pistol = MakeWeapon("Pistol");
+    Firearms& pistol = MakeWeapon("Pistol", std::function<void(Firearms&)>([](Firearms& f) {
+                                      f.firingModes = {EFiringMode::Single};
+                                      f.projectiles[0].currentAmmo = 7;
+                                  }));
     auto& manager =
         MakeManager({&rifle, &pistol}, [this](WeaponsManager& m) { m.switchWeapon = &Clip("Swap", 5); });
+    EXPECT_EQ(hud.weaponInformer.shootingModeIcon->sprite.Get(), &sprites[4]);
     HoldFire();
     Step();
     ReleaseFire();
     EXPECT_EQ(FramesWhere(40, Shots), (std::vector<int>{15}));
+    // The weapon panel follows the weapon brought in.
+    EXPECT_EQ(Loaded(), "7");
+    EXPECT_EQ(Stock(), "0");
+    EXPECT_EQ(hud.weaponInformer.shootingModeIcon->sprite.Get(), &sprites[2]);
     EXPECT_EQ(Shots(), 2);
     EXPECT_EQ(WeaponsManager::m_Weapon(), &pistol);
     EXPECT_EQ(WeaponsManager::weaponIndex(), 1);
