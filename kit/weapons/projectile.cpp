@@ -1,11 +1,26 @@
+// The projectile's launch: the copy, its set-up by sub-type and its lifetime.
 #include "kit/weapons/projectile.h"
 
 #include "engine/core/class_info.h"
+#include "engine/core/component_cast.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "kit/effects/hit_effect.h"
+#include "kit/utils/audio.h"
 #include "kit/utils/component_extensions.h"
 #include "kit/weapons/firearms.h"
+#include "kit/weapons/i_pickup.h"
 #include "kit/weapons/shell.h"
 
 namespace Tarrow {
+
+namespace {
+
+// A thrown projectile's launch speed is the set speed give or take this share.
+constexpr float kThrowSpread = 0.15f;
+
+}  // namespace
 
 void Projectile::Describe(engine::ClassBuilder<Projectile>& c) {
     c.Field("type", &Projectile::type)
@@ -13,11 +28,16 @@ void Projectile::Describe(engine::ClassBuilder<Projectile>& c) {
         .Field("damage", &Projectile::damage)
         .Field("speed", &Projectile::speed)
         .Field("lifetime", &Projectile::lifetime)
-        .Field("shellObject", &Projectile::shellObject);
+        .Field("explosionObject", &Projectile::explosionObject)
+        .Field("decalObject", &Projectile::decalObject)
+        .Field("shellObject", &Projectile::shellObject)
+        .Field("sound", &Projectile::sound)
+        .Field("impactAfterHit", &Projectile::impactAfterHit)
+        .Field("noise", &Projectile::noise)
+        .Field("resetAngles", &Projectile::resetAngles);
 }
 ENGINE_REGISTER_CLASS(Projectile);
 
-// The copy is placed and armed; its flight comes with the projectile's own steps.
 void Projectile::SpawnFromWeapon(const Firearms& weapon) {
     const Projectile* original = weapon.currentSlot().projectileObject.Get();
     const engine::Transform* muzzle = weapon.projectileOuter.Get();
@@ -27,6 +47,71 @@ void Projectile::SpawnFromWeapon(const Firearms& weapon) {
     copy.owner = InterfaceRef<ICharacter>::Of(weapon.owner());
     copy.damage += weapon.addDamage;
     copy.speed += weapon.addSpeed;
+    copy.Configure();
+}
+
+void Projectile::Configure() {
+    engine::Transform& self = GetTransform();
+    nextPosition = prevPosition = self.Position();
+
+    if (subType == EProjectileSubType::Arrow) {
+        // A flying arrow neither collects nor collides.
+        if (engine::Component* pickup = Pickup()) pickup->SetEnabled(false);
+        if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    }
+    if (subType == EProjectileSubType::Throw || subType == EProjectileSubType::Rocket) {
+        PrepareAudio();
+        type = subType == EProjectileSubType::Throw ? EProjectileType::Ballistic : EProjectileType::Simple;
+    }
+    if (type == EProjectileType::Ballistic) {
+        if (auto* body = GetComponent<engine::RigidBody>()) {
+            body->isKinematic = false;
+            body->useGravity = true;
+            const float launch =
+                GetRuntime().GetRandom().Range((1 - kThrowSpread) * speed, (1 + kThrowSpread) * speed);
+            body->AddForce(self.Forward() * launch, engine::ForceMode::Impulse);
+        }
+    }
+    movement = true;
+    StartRoutine(LifeTime());
+}
+
+void Projectile::PrepareAudio() {
+    m_Audio = GetComponent<engine::AudioSource>();
+    if (!m_Audio) {
+        GetRuntime().GetLog().Warning("AudioSource is not found! Warning in " + GetObject().Name());
+        m_Audio = &GetObject().AddComponent<engine::AudioSource>();
+    }
+    engine::AudioSource& source = *m_Audio;
+    Utils::Audio::SetupForSFX(source);
+    if (subType != EProjectileSubType::Rocket) return;
+    source.pitch = GetRuntime().GetTime().timeScale;
+    source.loop = true;
+    source.clip = sound;
+    source.Play();
+    defaultAnges = GetTransform().LocalEulerAngles();
+}
+
+engine::Routine Projectile::LifeTime() {
+    const engine::Time& time = GetRuntime().GetTime();
+    float elapsed = 0;
+    while (elapsed < lifetime) {
+        co_await engine::NextFrame{};
+        elapsed += time.frameDelta;
+    }
+    if (!IsExplosionObject()) GetRuntime().Destroy(GetObject());
+}
+
+void Projectile::Disabled() {
+    movement = false;
+    GetRuntime().Destroy(GetObject());
+}
+
+engine::Component* Projectile::Pickup() const {
+    const engine::SceneObject& object = GetObject();
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (engine::CastComponent<IPickup>(object.ComponentAt(i))) return &object.ComponentAt(i);
+    return nullptr;
 }
 
 }  // namespace Tarrow
