@@ -21,6 +21,7 @@ WeaponTest::WeaponTest() : physics(runtime.AddService<engine::PhysicsWorld>(runt
     engine::SceneObject& bulletRoot = bulletTree.Add("Bullet");
     bullet = &bulletRoot.AddComponent<Tarrow::Projectile>();
     bullet->shellObject = shell;
+    bullet->speed = 0;  // counting bullets stay at the muzzle: they never reach what the tests aim at
     bulletRoot.AddComponent<ShotProbe>();
 
     body = &Create("Player");

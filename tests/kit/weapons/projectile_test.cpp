@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "kit/weapons/explosion.h"
 #include "support/projectile_fixture.h"
 
 namespace {
@@ -194,6 +195,26 @@ TEST_F(ProjectileFlightTest, EndOfFlightIsABlastOneMetreBackFromTheLastRayEnd) {
     }
 }
 
+TEST_F(ProjectileFlightTest, TheKitsExplosionAtAHitCreditsTheShooterOnTheWeaponsMask) {
+    SceneObject& blast = Dormant("Blast");
+    Tarrow::Explosion& explosion = blast.AddComponent<Tarrow::Explosion>();
+    explosion.radius = 3;
+    explosion.hitMask = engine::LayerMask::Of(7);  // the weapon's mask replaces it
+    Projectile& rocket = ProjectileTemplate("Rocket", EProjectileSubType::Rocket);
+    rocket.explosionObject = &blast;
+    rocket.GetObject().AddComponent<engine::AudioSource>();
+    Struck& wall = Box("Wall", 6).AddComponent<Struck>();
+    Fire(rocket);
+    Simulate(0.2f);
+
+    // From 1 m before the wall, the sight ray meets its face at 1 m: two thirds of the damage.
+    ASSERT_EQ(wall.hits.size(), 1u);
+    EXPECT_EQ(wall.hits[0].type, Tarrow::EDamageType::Explosion);
+    EXPECT_EQ(wall.hits[0].owner, soldier);
+    EXPECT_NEAR(wall.hits[0].damage, explosion.damage * 2 / 3, 0.01f);
+    EXPECT_FALSE(runtime.FindObject("Rocket"));
+}
+
 TEST_F(ProjectileFlightTest, WithoutBlastTheLifetimeEndRemovesTheProjectile) {
     Projectile& bullet = ProjectileTemplate("Bullet", EProjectileSubType::Bullet);
     bullet.lifetime = 0.25f;
@@ -243,7 +264,10 @@ TEST_F(ProjectileFlightTest, GrenadeBouncesWithItsSoundOnFastContactsAndExplodes
         Projectile* flying = Live<Projectile>("HandGrenade");
         ASSERT_TRUE(flying);
         EXPECT_EQ(flying->type, EProjectileType::Ballistic);
-        EXPECT_EQ(log.Count("AudioSource is not found! Warning in HandGrenade"), c.audioSource ? 0 : 1);
+        EXPECT_EQ(log.Texts(engine::LogLevel::Warning),
+                  c.audioSource
+                      ? std::vector<std::string>{}
+                      : std::vector<std::string>{"AudioSource is not found! Warning in HandGrenade"});
         engine::AudioSource* source = flying->GetComponent<engine::AudioSource>();
         ASSERT_TRUE(source);
         EXPECT_FALSE(source->loop);

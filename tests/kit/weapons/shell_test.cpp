@@ -125,8 +125,10 @@ TEST_F(ShellTest, NoShellWithoutATemplateOrAnEjectionPort) {
         Fire(*bullet);
         EXPECT_TRUE(runtime.FindObject("Bullet"));  // the shot itself is made
         EXPECT_FALSE(Ejected());
-        EXPECT_EQ(log.Count("ERROR: Shell Outer is not setup! Error in: Gun"), c.errors);
-        EXPECT_EQ(log.Lines().size(), static_cast<size_t>(c.errors));
+        const std::vector<std::string> expected(static_cast<size_t>(c.errors),
+                                                "ERROR: Shell Outer is not setup! Error in: Gun");
+        EXPECT_EQ(log.Texts(engine::LogLevel::Error), expected);
+        EXPECT_EQ(log.Lines().size(), expected.size());
     }
 }
 
