@@ -18,6 +18,7 @@
 //
 //   firearm_bench [seconds of fire]   (60; the test script's quick run: 1)
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +211,7 @@ MakingCost CostOfMaking(engine::Runtime& rt, const Templates& t) {
     // A hit effect's one-shot sound object, made as the hit effect makes it: placed under the
     // level cache, due at the end of the frame without a clip, then put under its effect.
     std::vector<engine::SceneObject*> effects;
+    effects.reserve(size_t{2} * kEach);
     for (int i = 0; i < 2 * kEach; ++i) effects.push_back(&rt.Copy(t.effect->GetObject(), away, turn));
     size_t next = 0;
     cost.sound = each([&] {
@@ -253,7 +255,7 @@ int Measure(int argc, char** argv) {
     input.PointerDown(0);
     // Past the longest life of what a shot leaves (a shell: 5 s, then 0.32 s sinking), so that the count of
     // live shells, hit effects and their routines is steady.
-    const int warmup = smoke ? 60 : 360, frames = static_cast<int>(seconds * 60 + 0.5);
+    const int warmup = smoke ? 60 : 360, frames = static_cast<int>(std::lround(seconds * 60));
     std::vector<double> ms;
     ms.reserve(static_cast<size_t>(frames));
     uint64_t heap = 0, bullet = 0;

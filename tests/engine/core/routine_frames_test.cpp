@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 namespace rf = engine::routine_frames;
 
 TEST(RoutineFramesTest, AFreedFrameServesTheNextOfItsSizeClassOnly) {
@@ -18,9 +20,9 @@ TEST(RoutineFramesTest, AFreedFrameServesTheNextOfItsSizeClassOnly) {
     EXPECT_EQ(again, a);
     // Frames above the largest class are the heap's, never a kept one.
     rf::Free(b, 100);
-    void* large = rf::Allocate(64 * 1024);
+    void* large = rf::Allocate(std::size_t{64} * 1024);
     EXPECT_NE(large, b);
-    rf::Free(large, 64 * 1024);
+    rf::Free(large, std::size_t{64} * 1024);
     rf::Free(again, 120);
     rf::Free(small, 40);
 }

@@ -153,6 +153,7 @@ TEST_F(RoutineTest, StopByHandleAndStopAll) {
 TEST_F(RoutineTest, StopsReachExactlyTheOwnersRoutinesThroughReusedSlots) {
     Waiter& other = Create("other").AddComponent<Waiter>();
     std::vector<engine::RoutineHandle> early;
+    early.reserve(4);
     for (int i = 0; i < 4; ++i) early.push_back((i % 2 ? other : waiter).StartRoutine("Tocker"));
     waiter.StopRoutine(early[0]);
     other.StopRoutine(early[3]);
