@@ -17,6 +17,9 @@
 //
 // The boxes carry no hit effect template, so each hit writes the kit's
 // missing-decal error line; those lines are counted apart (one per hit).
+// About 2 % fewer projectiles end by a hit than on the peer: the engine's
+// rays test boxes exactly, where Bullet's convex cast (the peer's, and the
+// raw rays' here: raw_hits) also reports points out on a face's plane.
 //
 // In the rays mode the driver also notes each projectile's segment before
 // it flies it, and raw Bullet ray tests (closest hit) are cast over those
