@@ -1,6 +1,8 @@
 #include "alloc_counter.h"
 
 #include <LinearMath/btAlignedAllocator.h>
+#include <execinfo.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -18,14 +20,31 @@ void BulletFree(void* p) {
     std::free(p);
 }
 
+std::atomic<bool> g_trace{false};
+thread_local bool t_tracing = false;
+
+// The stack of an allocation, once (the trace's own allocations are not traced).
+void Trace() {
+    if (!g_trace.load(std::memory_order_relaxed) || t_tracing) return;
+    t_tracing = true;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    const char rule[] = "-- allocation\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, rule, sizeof rule - 1);
+    backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+    t_tracing = false;
+}
+
 void* Allocate(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t n, std::align_val_t a) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Trace();
     const std::size_t align = static_cast<std::size_t>(a);
     if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
     throw std::bad_alloc();
@@ -38,6 +57,9 @@ uint64_t AllocationCount() {
 }
 void CountBulletAllocations() {
     btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+}
+void TraceAllocations(bool on) {
+    g_trace.store(on, std::memory_order_relaxed);
 }
 uint64_t BulletAllocationCount() {
     return g_bulletAllocations.load(std::memory_order_relaxed);

@@ -15,6 +15,10 @@ void CountBulletAllocations();
 // Bullet's allocations since CountBulletAllocations().
 uint64_t BulletAllocationCount();
 
+// While on, every allocation through the global functions also writes its
+// call stack to standard error (for finding what allocates in a frame).
+void TraceAllocations(bool on);
+
 // Allocations made while it lives.
 class AllocationScope {
 public:

@@ -109,6 +109,7 @@ private:
     bool m_destroyed = false;
     int32_t m_stepSlot[3] = {-1, -1, -1};
     uint32_t m_routineCount = 0;
+    uint32_t m_firstRoutineSlot = 0;  // its routines' slots, linked in slot order (0: none)
 };
 
 // Names a class for logs and scene data: "Tarrow::Health" reads "Tarrow.Health".

@@ -1,8 +1,17 @@
 #include "engine/core/routine.h"
 
+#include "engine/core/routine_frames.h"
 #include "engine/core/routine_scheduler.h"
 
 namespace engine {
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return routine_frames::Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    routine_frames::Free(frame, size);
+}
 
 Routine::promise_type& Routine::promise_type::Root() {
     promise_type* p = this;

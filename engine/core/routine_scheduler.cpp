@@ -31,6 +31,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, const s
     auto& p = s.handle.promise();
     p.scheduler = this;
     p.slot = index;
+    LinkToOwner(index, owner);
     ++owner.m_routineCount;
     ++m_live;
     const RoutineHandle h{index, s.generation};
@@ -71,7 +72,10 @@ void RoutineScheduler::Free(uint32_t index) {
     Slot& s = m_slots[index];
     if (s.handle) s.handle.destroy();
     s.handle = {};
-    if (s.owner) --s.owner->m_routineCount;
+    if (s.owner) {
+        UnlinkFromOwner(index);
+        --s.owner->m_routineCount;
+    }
     s.owner = nullptr;
     s.name = nullptr;
     s.wait = Wait::None;
@@ -97,21 +101,51 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 bool RoutineScheduler::StopNamed(const Component& owner, std::string_view name) {
     bool any = false;
-    for (uint32_t i = 1; i < m_slots.size() && owner.m_routineCount; ++i) {
+    for (uint32_t i = owner.m_firstRoutineSlot; i;) {
         Slot& s = m_slots[i];
-        if (s.owner == &owner && s.handle && s.name && *s.name == name && !s.stopRequested) {
+        const uint32_t next = s.ownerNext;  // stopping may unlink this slot
+        if (s.handle && s.name && *s.name == name && !s.stopRequested) {
             StopSlot(i);
             any = true;
         }
+        i = next;
     }
     return any;
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    for (uint32_t i = 1; i < m_slots.size() && owner.m_routineCount; ++i) {
-        Slot& s = m_slots[i];
-        if (s.owner == &owner && s.handle) StopSlot(i);
+    for (uint32_t i = owner.m_firstRoutineSlot; i;) {
+        const uint32_t next = m_slots[i].ownerNext;
+        if (m_slots[i].handle) StopSlot(i);
+        i = next;
     }
+}
+
+void RoutineScheduler::LinkToOwner(uint32_t index, Component& owner) {
+    // In slot order, as a walk of all slots would meet them: owners have few routines.
+    uint32_t prev = 0, next = owner.m_firstRoutineSlot;
+    while (next && next < index) {
+        prev = next;
+        next = m_slots[next].ownerNext;
+    }
+    Slot& s = m_slots[index];
+    s.ownerPrev = prev;
+    s.ownerNext = next;
+    if (prev)
+        m_slots[prev].ownerNext = index;
+    else
+        owner.m_firstRoutineSlot = index;
+    if (next) m_slots[next].ownerPrev = index;
+}
+
+void RoutineScheduler::UnlinkFromOwner(uint32_t index) {
+    Slot& s = m_slots[index];
+    if (s.ownerPrev)
+        m_slots[s.ownerPrev].ownerNext = s.ownerNext;
+    else
+        s.owner->m_firstRoutineSlot = s.ownerNext;
+    if (s.ownerNext) m_slots[s.ownerNext].ownerPrev = s.ownerPrev;
+    s.ownerPrev = s.ownerNext = 0;
 }
 
 void RoutineScheduler::SetWaitSeconds(uint32_t slot, float seconds) {

@@ -50,6 +50,9 @@ private:
         uint64_t frame = 0;
         uint32_t generation = 1;
         uint32_t nextFree = 0;
+        // The owner's other routines, in slot order (0: none), so that stopping
+        // an owner's routines visits only those.
+        uint32_t ownerPrev = 0, ownerNext = 0;
         Wait wait = Wait::None;
         bool running = false;
         bool stopRequested = false;
@@ -57,6 +60,8 @@ private:
     void Resume(uint32_t index);
     void Free(uint32_t index);
     void StopSlot(uint32_t index);
+    void LinkToOwner(uint32_t index, Component& owner);
+    void UnlinkFromOwner(uint32_t index);
 
     Runtime& m_runtime;
     std::vector<Slot> m_slots{Slot{}};  // slot 0 stays unused

@@ -5,6 +5,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_hits.h"
+#include "engine/physics/physics_ray.h"
 
 namespace engine {
 
@@ -117,7 +118,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)});
-    m_impl->world.rayTest(from, to, cb);
+    physics_detail::RayTest(m_impl->world, from, to, cb);
     if (!cb.m_collisionObject) return false;
     cb.best = physics_detail::ResolveHit(cb.m_collisionObject, cb.hasInfo ? &cb.info : nullptr);
     if (!cb.best.collider) return false;
@@ -137,7 +138,7 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     AllRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, hits, from, to, length);
-    m_impl->world.rayTest(from, to, cb);
+    physics_detail::RayTest(m_impl->world, from, to, cb);
     std::sort(hits.begin(), hits.end(),
               [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());

@@ -148,6 +148,31 @@ TEST_F(RoutineTest, StopByHandleAndStopAll) {
     EXPECT_EQ(runtime.Routines().Count(), 0u);
 }
 
+// Slots freed and taken again in mixed order between two owners: each owner's
+// stops reach all of its own routines and none of the other's.
+TEST_F(RoutineTest, StopsReachExactlyTheOwnersRoutinesThroughReusedSlots) {
+    Waiter& other = Create("other").AddComponent<Waiter>();
+    std::vector<engine::RoutineHandle> early;
+    early.reserve(4);
+    for (int i = 0; i < 4; ++i) early.push_back((i % 2 ? other : waiter).StartRoutine("Tocker"));
+    waiter.StopRoutine(early[0]);
+    other.StopRoutine(early[3]);
+    other.StartRoutine("Ticker");   // takes a freed slot below waiter's remaining one
+    waiter.StartRoutine("Ticker");  // and the other freed slot
+    waiter.StartRoutine("Ticker");  // a fresh slot at the end
+    EXPECT_EQ(runtime.Routines().Count(), 5u);
+    waiter.StopRoutine("Ticker");
+    EXPECT_EQ(runtime.Routines().Count(), 3u);
+    waiter.StopAllRoutines();
+    EXPECT_EQ(runtime.Routines().Count(), 2u);  // other's Tocker and Ticker
+    Step(2);
+    EXPECT_EQ(other.marks,
+              (std::vector<std::string>{"tock", "tock", "tick", "tock", "tick", "tock", "tick"}));
+    runtime.Destroy(other.GetObject());
+    Step();
+    EXPECT_EQ(runtime.Routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivationAndDestructionEndRoutines) {
     waiter.StartRoutine("Ticker");
     waiter.GetObject().SetActive(false);
