@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -288,6 +289,77 @@ TEST_F(InputSettingsTest, DispatchRunsBoundHandlersInOrder) {
     input.PressKey(Key::J);
     EXPECT_EQ(update(), (Calls{"pairs -1"}));
 }
+
+// A handler may bind and unbind while the dispatch runs: a list takes a
+// change from its next run, a later step of the same update sees it at once.
+// The lists live on the loaded database, so each case runs in a fresh one.
+class BindingDuringDispatchTest : public InputSettingsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BindingDuringDispatchTest, TakesEffectAsItsListRunsAgain) {
+    UseDatabase(kDatabase);
+    struct Case {
+        const char* what;
+        std::function<void()> bind;              // in a frame, before the keys go down
+        std::vector<std::string> first, second;  // the calls of two updates, F and D held
+    };
+    Action self, other, binder, unbinder;
+    bool bound = false;  // the binder binds once
+    const BasicAction<float> walk = [this](float) { calls.push_back("walk"); };
+    self = [&] {
+        calls.push_back("self");
+        InputSettings::UnbindAction("fire", E::Press, self);
+    };
+    other = [&] { calls.push_back("other"); };
+    binder = [&] {
+        calls.push_back("binder");
+        if (!std::exchange(bound, true)) InputSettings::BindAction("fire", E::Press, other);
+    };
+    unbinder = [&] {
+        calls.push_back("unbinder");
+        InputSettings::UnbindAxis("walk", walk);
+    };
+    const Case cases[] = {
+        {"a lone handler unbinding itself runs once",
+         [&] { InputSettings::BindAction("fire", E::Press, self); },
+         {"self"},
+         {}},
+        {"beside another it stays bound",
+         [&] {
+             InputSettings::BindAction("fire", E::Press, self);
+             InputSettings::BindAction("fire", E::Press, other);
+         },
+         {"self", "other"},
+         {"self", "other"}},
+        {"one bound to the running list waits for the next run",
+         [&] { InputSettings::BindAction("fire", E::Press, binder); },
+         {"binder"},
+         {"binder", "other"}},
+        {"an axis handler unbound by an action's is skipped in the same update",
+         [&] {
+             InputSettings::BindAxis("walk", walk);
+             InputSettings::BindAction("fire", E::Press, unbinder);
+         },
+         {"unbinder"},
+         {"unbinder"}},
+    };
+    const Case& c = cases[GetParam()];
+    SCOPED_TRACE(c.what);
+    InFrame(c.bind);
+    input.PressKey(Key::F);
+    input.PressKey(Key::D);
+    std::vector<std::vector<std::string>> seen;
+    for (int update = 0; update < 2; ++update) {
+        calls.clear();
+        InFrame([] {
+            InputSettings::RunActions();
+            InputSettings::RunActionAxis();
+            InputSettings::RunAxis();
+        });
+        seen.push_back(calls);
+    }
+    EXPECT_EQ(seen, (std::vector<std::vector<std::string>>{c.first, c.second}));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, BindingDuringDispatchTest, ::testing::Range(0, 4));
 
 // Every name the database lacks writes the one line its operation names, and nothing else happens.
 TEST_F(InputSettingsTest, UnknownNamesWriteTheirErrorLines) {

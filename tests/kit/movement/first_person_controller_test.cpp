@@ -201,11 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, FallDamage,
 // A ladder against the side of a 3 m platform: walking into it climbs, and
 // at the top the forward push carries the player over onto the platform.
 TEST_F(ControllerTest, ClimbsALadderAndLeavesItAtTheTop) {
-    Ground("Platform", "stone", {0, 1.5f, 4}, {4, 3, 4});  // its face at z = 2
-    engine::SceneObject& ladder = Create("Ladder");
-    ladder.GetTransform().SetPosition({0, 1.6f, 1.8f});
-    ladder.AddComponent<engine::BoxCollider>().size = {1, 3.2f, 0.4f};
-    ladder.AddComponent<Tarrow::Ladder>();
+    LadderUpAPlatform();
     Player();
     Settle();
     Hold(0, 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/movement/footstep_sfx_manager.h"
+#include "kit/settings/game_settings.h"
 #include "support/movement_fixture.h"
 
 namespace {
@@ -75,6 +76,43 @@ TEST_F(FootstepsTest, StepsSoundLikeTheSurfaceUnderfoot) {
     const std::vector<std::string> plain = StepsBetween(20.5f, 29.5f);
     ASSERT_GE(plain.size(), 2u);
     for (const std::string& clip : plain) EXPECT_EQ(clip, "clang");
+}
+
+// Off the ground on a ladder, the ladder's own two clips alternate on the
+// player's source at the head-bob pace, and the floor's are not played.
+TEST_F(FootstepsTest, OnALadderItsOwnClipsPlayOnThePlayersSourcePacedByTheCycle) {
+    Tarrow::Ladder& ladder = LadderUpAPlatform();
+    const engine::Ref<engine::AudioClip> rung = Asset<engine::AudioClip>("long");
+    const engine::Ref<engine::AudioClip> creak = Asset<engine::AudioClip>("clang");
+    ladder.footstepSounds = {rung, creak};
+    Hold(0, 1);
+    std::vector<float> cycles;  // of the ladder's steps
+    int floorStepsWhileClimbing = 0;
+    bool climbed = false;
+    for (int i = 0; i < 400 && !(climbed && !Tarrow::FirstPersonController::isClimbing); ++i) {
+        const engine::AudioClip* first = ladder.footstepSounds[0].Get();
+        const int floorSteps = recorder->Count("step");
+        const int sounding = audio->OneShotCount();
+        PhysicsSteps(1);
+        const bool inTheAir =
+            Tarrow::FirstPersonController::isClimbing && !Tarrow::FirstPersonController::isGrounded;
+        climbed = climbed || inTheAir;
+        if (inTheAir) floorStepsWhileClimbing += recorder->Count("step") - floorSteps;
+        // With two clips every step swaps them: the one played moves to slot 0.
+        if (ladder.footstepSounds[0].Get() != first) {
+            cycles.push_back(Tarrow::CameraHeadBob::headBobCycle);
+            EXPECT_GT(audio->OneShotCount(), sounding) << "on the player's source";
+        }
+    }
+    ASSERT_TRUE(climbed);
+    ASSERT_GE(cycles.size(), 3u);
+    for (size_t i = 1; i < cycles.size(); ++i) {
+        EXPECT_GT(cycles[i] - cycles[i - 1], 0.5f);
+        EXPECT_LT(cycles[i] - cycles[i - 1], 0.6f);
+    }
+    EXPECT_EQ(floorStepsWhileClimbing, 0);
+    ASSERT_NE(Tarrow::GameSettings::SFXOutput(), nullptr);
+    EXPECT_EQ(audio->output.Get(), Tarrow::GameSettings::SFXOutput()) << "lent to the ladder";
 }
 
 TEST_F(FootstepsTest, FewerThanTwoClipsStaySilent) {

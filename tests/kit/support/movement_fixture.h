@@ -83,6 +83,15 @@ protected:
         return o;
     }
 
+    // A 3 m platform ahead (its face at z = 2) with a ladder against it.
+    Tarrow::Ladder& LadderUpAPlatform() {
+        Ground("Platform", "stone", {0, 1.5f, 4}, {4, 3, 4});
+        engine::SceneObject& ladder = Create("Ladder");
+        ladder.GetTransform().SetPosition({0, 1.6f, 1.8f});
+        ladder.AddComponent<engine::BoxCollider>().size = {1, 3.2f, 0.4f};
+        return ladder.AddComponent<Tarrow::Ladder>();
+    }
+
     // The player with its feet at `feet`, facing +z.
     engine::SceneObject& Player(engine::Vec3 feet = {0, 0, 0}) {
         engine::SceneObject& p = Create("Player");

@@ -8,7 +8,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/animation/clip_player.h"
 #include "engine/physics/rigid_body.h"
+#include "kit/weaponview/first_person_weapon_sway.h"
 #include "support/test_health.h"
 #include "support/weapon_fixture.h"
 
@@ -22,8 +24,19 @@ protected:
     MeleeTest() {
         engine::SceneObject& root = m_effects.emplace_back().Add("Slash");
         effect = &root.AddComponent<Tarrow::HitEffect>();
-        knife = &MakeWeapon<Melee>("Knife", [this](Melee& m) { m.hitEffect = effect; });
+        knife = &MakeWeapon<Melee>("Knife", [this](Melee& m) {
+            m.hitEffect = effect;
+            // The model with its view, which plays a clip of a second only when told.
+            engine::SceneObject& pivot = Create("Pivot", &m.GetTransform());
+            engine::SceneObject& model = Create("Model", &pivot.GetTransform());
+            auto& clip = runtime.Assets().Add<engine::AnimationClip>("Busy");
+            clip.length = 1;
+            model.AddComponent<engine::ClipPlayer>().clips = {&clip};
+            view = &model.AddComponent<Tarrow::FirstPersonWeaponSway>();
+            view->reloadClip = &clip;
+        });
         MakeManager({knife});
+        for (int i = 0; i < 600 && Tarrow::FirstPersonWeaponSway::isChanging(); ++i) Step();
     }
     // Something to hit, on the camera's axis with its near face `distance` ahead.
     engine::SceneObject& Box(const std::string& name, float distance, float depth = 1, bool trigger = false) {
@@ -56,6 +69,7 @@ protected:
 
     Tarrow::HitEffect* effect = nullptr;  // a template
     Melee* knife = nullptr;
+    Tarrow::FirstPersonWeaponSway* view = nullptr;
 
 private:
     std::vector<engine::ObjectTree> m_effects;
@@ -83,6 +97,21 @@ TEST_F(MeleeTest, ASwingDamagesWhatItMeetsOncePerPressWithAHitEffectAndAShake) {
     Step();
     EXPECT_EQ(zombie.takeDamageCalls, 2) << "pressed again";
     EXPECT_EQ(Slashes(zombie.GetObject()), 2);
+}
+
+TEST_F(MeleeTest, PressingFireWhileTheViewPlaysAClipDoesNothing) {
+    kit_testing::TestCharacter& zombie = Target(1);
+    Step(3);
+    view->PlayReloadAnimation();
+    Step(30);
+    ASSERT_TRUE(Tarrow::FirstPersonWeaponSway::isPlaying());
+    Swing();
+    EXPECT_EQ(zombie.takeDamageCalls, 0);
+    EXPECT_FALSE(CameraShook());
+    Step(30);
+    ASSERT_FALSE(Tarrow::FirstPersonWeaponSway::isPlaying());
+    Swing();
+    EXPECT_EQ(zombie.takeDamageCalls, 1) << "once the clip is over";
 }
 
 TEST_F(MeleeTest, ASwingAtNothingWithinReachShakesOnlyAndATriggerInTheWayEndsItUnfelt) {
