@@ -23,14 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "alloc_counter.h"
-#include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
@@ -56,6 +53,7 @@
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "kit/weaponview/weapon_orders.h"
+#include "kit_resources.h"
 
 namespace {
 
@@ -227,20 +225,6 @@ MakingCost CostOfMaking(engine::Runtime& rt, const Templates& t) {
     return cost;
 }
 
-// A resources folder of the shipped input database, settings at their
-// defaults and an empty surface table: the rifle reads its bindings, its
-// hits find no surface.
-std::string ShippedInputOnly() {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "firearm_bench_resources";
-    std::filesystem::create_directories(dir / "resources");
-    std::filesystem::copy_file(std::filesystem::path(SHOOTER_ASSETS_DIR) / "resources" / "InputSettings.json",
-                               dir / "resources" / "InputSettings.json",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(dir / "resources" / "SurfaceDetector.json") << R"({"surfaces": []})";
-    std::ofstream(dir / "resources" / "GameSettings.json") << "{}";
-    return dir.string();
-}
-
 int Measure(int argc, char** argv) {
     const bool smoke = argc > 1 && std::strncmp(argv[1], "--benchmark", 11) == 0;
     const double seconds = smoke ? 1 : (argc > 1 ? std::atof(argv[1]) : 60);
@@ -259,8 +243,7 @@ int Measure(int argc, char** argv) {
     engine::Input& input = rt.AddService<engine::Input>(rt);
     rt.AddService<engine::PhysicsWorld>(rt);
     // The shipped input database binds the fire action to the left button.
-    const std::string resources = ShippedInputOnly();
-    rt.AddService<engine::Resources>(resources, &rt.GetLog(), &rt.Assets());
+    bench::AddKitResources(rt);
     Tarrow::WeaponOrders::send = &Tarrow::WeaponOrders::ToWeaponsManager;
     std::vector<engine::Sprite> sprites(2);
     Templates templates;

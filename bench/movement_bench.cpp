@@ -29,6 +29,7 @@
 #include "kit/movement/footstep_sfx_manager.h"
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
+#include "kit_resources.h"
 
 namespace {
 
@@ -171,6 +172,7 @@ int Measure(int argc, char** argv) {
     rt.SetConsoleEcho(false);
     rt.AddService<engine::PhysicsWorld>(rt);
     engine::Input& input = rt.AddService<engine::Input>(rt);
+    bench::AddKitResources(rt);
     BuildWorld(rt);
     BuildPlayer(rt);
     const int frames = static_cast<int>(std::lround(seconds / kStep));
