@@ -125,7 +125,10 @@ void DesktopControls::Feed(engine::Runtime& rt, engine::Input& input) {
     if (rt.Scenes().LoadCount() != m_loads) {
         m_loads = rt.Scenes().LoadCount();
         for (int f = 0; f < kFingerCount; ++f) Lift(static_cast<Finger>(f));
+        m_sceneHeldPointer = false;
     }
+    // A scene that locks the pointer plays with the mouse: Escape is its own (a pause).
+    if (input.GetPointerLock() == engine::PointerLock::Locked) m_sceneHeldPointer = true;
     for (int f = 0; f < kFingerCount; ++f)
         if (m_fingers[f].liftNext) Lift(static_cast<Finger>(f));
     m_level = ActiveControl(rt, "Joystick") && ActiveControl(rt, "TouchField");
@@ -227,8 +230,8 @@ void DesktopControls::Back(engine::Runtime& rt) {
         any = any || rt.FindObject(name);
         if (Tap(rt, kBack, name)) return;
     }
-    // A scene without a way back or a question to ask: Escape quits.
-    if (!any) rt.RequestQuit();
+    // A scene without a way back or a question to ask, that does not take Escape itself: Escape quits.
+    if (!any && !m_sceneHeldPointer) rt.RequestQuit();
 }
 
 void DesktopControls::Scope(engine::Runtime& rt) {

@@ -16,7 +16,9 @@
 //   C, Tab, Q, E      CROUCH, BAG, SWITCH, BOMB (when the bomb button shows)
 //   Z, wheel          SCOPE (wheel up shows the scope, wheel down hides it)
 //   Escape            the scene's way back: closes the open panel, else
-//                     pauses the level or asks whether to quit the menu
+//                     pauses the level or asks whether to quit the menu;
+//                     quits a scene without either, unless the scene has
+//                     locked the pointer (first-person play pauses itself)
 //
 // Keys also reach the input service as keys. The mouse reaches it as the
 // mouse wherever these controls do not take it (in the menu, everywhere).
@@ -112,6 +114,7 @@ private:
     bool m_rightHeld = false;
     bool m_lockWanted = false, m_locked = false;
     bool m_level = false;
+    bool m_sceneHeldPointer = false;  // the scene has locked the pointer since it loaded
     engine::Vec2 m_pointer{0}, m_motion{0}, m_lookPointer{0};
     float m_wheel = 0;
     int m_loads = -1;

@@ -255,14 +255,23 @@ TEST_F(DesktopControlsTest, HeldKeysPressTheControlsOfANewSceneAfresh) {
     EXPECT_GT(Player().Position().z - start.z, 1.0f) << "the stick of the new level is held";
 }
 
+// Unless the scene has locked the pointer since it loaded (first-person
+// play, whose Escape is its own pause), even while the pause frees it.
 TEST(DesktopControls, EscapeQuitsASceneWithoutAWayBack) {
-    engine::Runtime rt;
-    rt.SetConsoleEcho(false);
-    engine::AddStandardServices(rt, "");
-    app::DesktopControls controls;
-    controls.KeyDown(Key::Escape);
-    controls.Feed(rt, rt.GetService<engine::Input>());
-    EXPECT_TRUE(rt.QuitRequested());
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "free");
+        engine::Runtime rt;
+        rt.SetConsoleEcho(false);
+        engine::AddStandardServices(rt, "");
+        engine::Input& input = rt.GetService<engine::Input>();
+        app::DesktopControls controls;
+        if (locked) input.SetPointerLock(engine::PointerLock::Locked);
+        controls.Feed(rt, input);
+        input.SetPointerLock(engine::PointerLock::None);
+        controls.KeyDown(Key::Escape);
+        controls.Feed(rt, input);
+        EXPECT_EQ(rt.QuitRequested(), !locked);
+    }
 }
 
 }  // namespace
