@@ -74,7 +74,7 @@ int Run(int argc, char** argv) {
     cli.add_flag("--hash", play.hashAtEnd, "headless: print the scene's state hash at the end");
 #ifdef SHOOTER_WITH_WINDOW
     app::WindowOptions window;
-    std::vector<std::string> clicks, drags, resizes, keys;
+    std::vector<std::string> clicks, drags, resizes, keys, motions;
     std::string size;
     cli.add_option("--screenshot", window.screenshotPath, "window: write the last frame as a PNG");
     cli.add_option("--click", clicks, "window: a scripted click X,Y@FRAME (pixels from the bottom-left)");
@@ -83,6 +83,8 @@ int Run(int argc, char** argv) {
     cli.add_option("--resize", resizes, "window: a scripted resize WxH@FRAME");
     cli.add_option("--key", keys,
                    "window: a scripted key NAME@FRAME, or NAME@FROM-TO held from frame FROM to TO");
+    cli.add_option("--mouse-motion", motions,
+                   "window: a scripted motion of the held mouse DX,DY@FRAME+STEPS (pixels, y up)");
     cli.add_option("--size", size, "window: its size WxH");
     cli.add_flag("--report-frame-times", window.reportFrameTimes, "window: print frame times at exit");
     cli.add_flag(
@@ -142,13 +144,22 @@ int Run(int argc, char** argv) {
         }
         window.keys.push_back(key);
     }
+    for (const auto& m : motions) {
+        app::ScriptedMotion motion;
+        if (!app::ParseMotion(m, motion)) {
+            std::fprintf(stderr, "--mouse-motion wants DX,DY@FRAME+STEPS, not '%s'\n", m.c_str());
+            return 2;
+        }
+        window.motions.push_back(motion);
+    }
     if (!size.empty() && (std::sscanf(size.c_str(), "%dx%d", &window.width, &window.height) != 2 ||
                           window.width < 1 || window.height < 1)) {
         std::fprintf(stderr, "--size wants WIDTHxHEIGHT, not '%s'\n", size.c_str());
         return 2;
     }
     const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() ||
-                            !window.drags.empty() || !window.resizes.empty() || !window.keys.empty();
+                            !window.drags.empty() || !window.resizes.empty() || !window.keys.empty() ||
+                            !window.motions.empty();
     if (!headless && app::WindowAvailable()) {
         app::GameSession session(play.session);
         std::string error;
@@ -183,9 +194,10 @@ int Run(int argc, char** argv) {
         }
     }
     if (windowOnly) {
-        std::fprintf(
-            stderr,
-            "--screenshot, --click, --drag, --resize and --key need a window, and none can be opened\n");
+        std::fprintf(stderr,
+                     "--screenshot, --click, --drag, --resize, --key and --mouse-motion need a window, and "
+                     "none can be "
+                     "opened\n");
         return 2;
     }
     if (!headless && !play.quiet) std::puts("No display can be opened: running headless.");

@@ -345,15 +345,32 @@ void PushKeyEvent(SDL_Window* window, Uint32 type, SDL_Keycode code) {
     SDL_PushEvent(&e);
 }
 
+// Relative motion as a held mouse reports it: the position stays where SDL
+// has the mouse (y down in SDL's motion, up in ScriptedMotion).
+void PushMotionEvent(SDL_Window* window, int dx, int dy) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    SDL_GetMouseState(&e.motion.x, &e.motion.y);
+    e.motion.xrel = dx;
+    e.motion.yrel = -dy;
+    SDL_PushEvent(&e);
+}
+
 // The window holds the mouse (SDL's relative mode: the cursor stays put and
 // only motion arrives) while the game locks the pointer or the desktop
 // controls want it, keeps it inside while the game confines it, and shows the
 // cursor only while the game wants it visible and the mouse is not held.
 void ApplyPointerLock(SDL_Window* window, const engine::Input& input, bool controlsLock, engine::Log& log) {
     const bool locked = controlsLock || input.GetPointerLock() == engine::PointerLock::Locked;
-    if (locked != (SDL_GetRelativeMouseMode() == SDL_TRUE) &&
-        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
-        log.Warning(std::string("window: cannot lock the pointer: ") + SDL_GetError());
+    if (locked != (SDL_GetRelativeMouseMode() == SDL_TRUE)) {
+        if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0)
+            log.Warning(std::string("window: cannot lock the pointer: ") + SDL_GetError());
+        else
+            log.Info(locked ? "window: pointer locked (relative mouse mode on)"
+                            : "window: pointer freed (relative mouse mode off)");
+    }
     const bool confined = !locked && input.GetPointerLock() == engine::PointerLock::Confined;
     if (confined != (SDL_GetWindowGrab(window) == SDL_TRUE))
         SDL_SetWindowGrab(window, confined ? SDL_TRUE : SDL_FALSE);
@@ -378,6 +395,16 @@ bool ParseKey(const std::string& text, ScriptedKey& out) {
     const SDL_Keycode code = SDL_GetKeyFromName(text.substr(0, at).c_str());
     if (code == SDLK_UNKNOWN || from < 1 || to <= from) return false;
     out = {static_cast<int>(code), from, to};
+    return true;
+}
+
+bool ParseMotion(const std::string& text, ScriptedMotion& out) {
+    ScriptedMotion m;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d,%d@%d+%d%c", &m.dx, &m.dy, &m.frame, &m.steps, &tail) != 4 ||
+        m.frame < 1 || m.steps < 1)
+        return false;
+    out = m;
     return true;
 }
 
@@ -484,6 +511,13 @@ std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& opti
                         if (SDL_WaitEventTimeout(&e, 10)) feed.Handle(e);
                     }
                 }
+            for (const ScriptedMotion& m : options.motions) {
+                const int step = frame - m.frame;
+                if (step < 0 || step >= m.steps) continue;
+                // Whole pixels, as a mouse reports them, that add up to the whole motion.
+                auto part = [&](int total) { return total * (step + 1) / m.steps - total * step / m.steps; };
+                PushMotionEvent(display.window, part(m.dx), part(m.dy));
+            }
             for (const ScriptedKey& k : options.keys) {
                 if (k.from == frame) PushKeyEvent(display.window, SDL_KEYDOWN, k.keycode);
                 if (k.to == frame) PushKeyEvent(display.window, SDL_KEYUP, k.keycode);

@@ -48,6 +48,16 @@ struct ScriptedKey {
     int from = 1, to = 2;
 };
 
+// Motion of the mouse while the window holds it (SDL's relative mode): `dx`
+// right and `dy` up, in window pixels, fed through the window's own event
+// queue in `steps` equal parts, one before each frame from `frame` on. It
+// carries the mouse's position unchanged, as a held mouse reports it, so a
+// free pointer does not move.
+struct ScriptedMotion {
+    int dx = 0, dy = 0;
+    int frame = 1, steps = 1;
+};
+
 struct WindowOptions {
     int width = 1280, height = 720;
     // Where textures are looked up by name (textures/<name>.png).
@@ -60,6 +70,7 @@ struct WindowOptions {
     std::vector<ScriptedDrag> drags;
     std::vector<ScriptedResize> resizes;
     std::vector<ScriptedKey> keys;
+    std::vector<ScriptedMotion> motions;
     // The keyboard and the mouse play through the on-screen controls
     // (desktop_controls.h); off, they reach the game only as keys and the
     // mouse, and Escape quits.
@@ -90,6 +101,9 @@ bool ParseResize(const std::string& text, ScriptedResize& out);
 // Parses "NAME@FRAME" or "NAME@FROM-TO" with a key name SDL knows ("W",
 // "Escape", "Space", "F11"); false otherwise.
 bool ParseKey(const std::string& text, ScriptedKey& out);
+
+// Parses "DX,DY@FRAME+STEPS"; false when the text is not of that form.
+bool ParseMotion(const std::string& text, ScriptedMotion& out);
 
 // Whether a window with an OpenGL 3.3 core context can be opened here.
 bool WindowAvailable();

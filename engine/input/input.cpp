@@ -118,7 +118,7 @@ void Input::LatchInput() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0);
     }
-    const Vec2 previousPointer = m_pointer;
+    m_pointerBefore = m_pointer;
     m_scroll = 0;
     m_motion = Vec2(0);
 
@@ -130,11 +130,7 @@ void Input::LatchInput() {
     // A touch screen reports its first finger as the mouse.
     if (firstTouchIsPointer && !m_pointerFed && !m_touches.empty()) m_pointer = m_touches.front().position;
 
-    // The first position the pointer is ever given is where it is, not a
-    // move from the corner: a window's first mouse report must not turn a view.
-    const bool pointerWasKnown = m_pointerKnown;
-    m_pointerKnown = m_pointerKnown || m_pointerFed || (firstTouchIsPointer && !m_touches.empty());
-    m_pointerDelta = (pointerWasKnown ? m_pointer - previousPointer : Vec2(0)) + m_motion;
+    m_pointerDelta = m_pointer - m_pointerBefore + m_motion;
     LatchWheelKeys();
     UpdateAxes(m_runtime.GetTime().unscaledFrameDelta);
     m_latchedFrame = FrameCount();
@@ -155,6 +151,9 @@ bool Input::Apply(const Event& e) {
             return true;
         }
         case EventKind::Pointer:
+            // The first position (a window the mouse is found in) is not a move from the corner.
+            if (!m_pointerKnown) m_pointerBefore = e.position;
+            m_pointerKnown = true;
             m_pointer = e.position;
             m_pointerFed = true;
             if (simulateTouchesFromPointer && m_held[Index(Key::Mouse0)] && FindTouch(kSimulatedTouchId))

@@ -197,8 +197,10 @@ private:
     std::bitset<kKeyCount> m_held, m_down, m_up;
     std::vector<Touch> m_touches;
     bool m_pointerFed = false;  // the mouse moved in the frame being latched
+    // Until the mouse first reports where it is, its position is no place it moved from.
+    bool m_pointerKnown = false;
     Vec2 m_pointer{0}, m_pointerDelta{0}, m_motion{0};
-    bool m_pointerKnown = false;  // a position has been fed (or a touch made)
+    Vec2 m_pointerBefore{0};  // where the frame being latched started from
     float m_scroll = 0;
     float m_joystick[kJoystickAxisCount] = {};
     std::vector<InputAxis> m_axes;

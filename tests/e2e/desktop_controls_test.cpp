@@ -260,9 +260,11 @@ TEST(DesktopControls, EscapeQuitsASceneWithoutAWayBack) {
     engine::Runtime rt;
     rt.SetConsoleEcho(false);
     engine::AddStandardServices(rt, "");
+    engine::Input& input = rt.GetService<engine::Input>();
     app::DesktopControls controls;
+    controls.Feed(rt, input);
     controls.KeyDown(Key::Escape);
-    controls.Feed(rt, rt.GetService<engine::Input>());
+    controls.Feed(rt, input);
     EXPECT_TRUE(rt.QuitRequested());
 }
 

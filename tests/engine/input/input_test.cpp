@@ -402,6 +402,26 @@ TEST_F(InputTest, TheFirstFingerIsThePointerUnlessTheMouseMoves) {
 
 namespace {
 
+// The mouse's first position is where a window found it, not a move from
+// the corner: a view that turns by the pointer's delta must not jump there.
+TEST_F(InputTest, TheFirstPointerPositionIsNoMotion) {
+    input.SetPointer({320, 180});
+    Step();
+    EXPECT_EQ(input.PointerDelta(), Vec2(0));
+    EXPECT_EQ(input.Axis("LookX"), 0.0f);
+    input.SetPointer({330, 175});
+    Step();
+    EXPECT_EQ(input.PointerDelta(), Vec2(10, -5));
+}
+
+// Moves after the first position, in the same frame, still count.
+TEST_F(InputTest, MovesFromTheFirstPointerPositionCount) {
+    input.SetPointer({100, 100});
+    input.SetPointer({112, 100});
+    Step();
+    EXPECT_EQ(input.PointerDelta(), Vec2(12, 0));
+}
+
 // A locked pointer reports motion only; it joins the position's own change
 // in the frame's delta and in the pointer-motion axes, and leaves the position.
 // The first position ever given is no move (a window's first mouse report).
