@@ -175,8 +175,11 @@ void FirstPersonController::Move() {
     } else if (isGrounded) {
         const engine::Vec3 origin = m_Transform->Position() + m_Controller->center;
         engine::RayHit hit;
+        // Not the player's own capsule, which the sphere starts in, nor a trigger: the ground below.
+        const uint32_t floorLayers = engine::kDefaultQueryLayers & ~(1u << GetObject().Layer());
         if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(origin, m_Controller->radius, -engine::kUp,
-                                                                   hit, m_Controller->height * 0.5f))
+                                                                   hit, m_Controller->height * 0.5f,
+                                                                   floorLayers, engine::TriggerQuery::Ignore))
             hit = {};
         SetFloorHit(hit);
         moveDirection = (forwardPart + sidePart) * GetSpeed(v > 0);
