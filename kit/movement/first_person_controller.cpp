@@ -175,8 +175,10 @@ void FirstPersonController::Move() {
     } else if (isGrounded) {
         const engine::Vec3 origin = m_Transform->Position() + m_Controller->center;
         engine::RayHit hit;
-        // Not the player's own capsule, which the sphere starts in, nor a trigger: the ground below.
-        const uint32_t floorLayers = engine::kDefaultQueryLayers & ~(1u << GetObject().Layer());
+        // Not a trigger, and not the player's own capsule, which the sphere starts in: on a layer of
+        // its own the player is left out by it (the default layer is the ground's too).
+        const int own = GetObject().Layer();
+        const uint32_t floorLayers = engine::kDefaultQueryLayers & (own == 0 ? ~0u : ~(1u << own));
         if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(origin, m_Controller->radius, -engine::kUp,
                                                                    hit, m_Controller->height * 0.5f,
                                                                    floorLayers, engine::TriggerQuery::Ignore))
