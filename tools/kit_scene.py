@@ -218,7 +218,7 @@ def target(id_, pos, yaw=180, respawn=(6, 9)):
         comp("AudioSource", spatialBlend=1, minDistance=2, maxDistance=60),
         comp("Tarrow.Character", maxHealth=100, currentHealth=100, damageToPain=20, percentToPain=30,
              painSounds=["KitPain"], deathSound="KitDeath", deathLayer=NO_QUERY_LAYER,
-             deathObjects=["template:KitTargetRemains"], destroyBodyDelay=0),
+             deathObjects=["template:KitTargetRemains"], deathDrops=["template:KitAmmoDrop"], destroyBodyDelay=0),
         comp("Tarrow.Respawner", spawnMode="StartPosition", minRespawnTime=respawn[0], maxRespawnTime=respawn[1],
              spawnSFX="KitRespawn", smoothScale=True, scaleSpeed=3)],
         children=[stand, body, head])
@@ -244,6 +244,79 @@ def barrel(id_, pos):
 def barrels():
     return [barrel("Barrel0", (-6, 0, -20.8)), barrel("Barrel1", (9.6, 0, 19)), barrel("Barrel2", (-10.5, 0, -9)),
             barrel("Barrel3", (-1, 0, 41.5)), barrel("Barrel4", (11.2, 0, 6.2))]
+
+
+# --- Pick-ups ------------------------------------------------------------------------------
+
+def pickup_object(id_, pos, kind, amount, mesh, *, ammo=0, weapon=0, respawn=(20, 30), body=False, drop_chance=75):
+    """Something to take with the use key while looking at it: a trigger
+    tagged for the camera's aim (shots fly through it), the pick-up, and a
+    respawner that brings it back after it was taken. A dropped one (body)
+    falls and lies on a solid collider instead, and is gone once taken."""
+    collider = comp("BoxCollider", size=[0.6, 0.4, 0.6], center=[0, 0.2, 0], isTrigger=not body)
+    fields = dict(pickupType=kind, amount=amount, ammoIndex=ammo, weaponIndex=weapon, pickupDistance=2.0,
+                  pickupSound="KitPickup")
+    comps = [collider, comp("Tarrow.Pickup", dropChance=drop_chance, **fields)]
+    if body:
+        comps.append(comp("RigidBody", mass=2))
+    else:
+        comps.append(comp("Tarrow.Respawner", spawnMode="StartPosition", minRespawnTime=respawn[0],
+                          maxRespawnTime=respawn[1], spawnSFX="KitRespawn", smoothScale=True, scaleSpeed=3))
+    return obj(id_, pos=pos, tag="Tarrow/Pickup", comps=comps, children=mesh)
+
+
+def health_mesh(id_):
+    return [obj(id_ + "Box", pos=(0, 0.15, 0), scale=(0.45, 0.3, 0.35), comps=visual("Cube", "KitMedkitMat")),
+            obj(id_ + "Cross", pos=(0, 0.305, 0), scale=(0.25, 0.02, 0.08), comps=visual("Cube", "KitCrossMat", "Off")),
+            obj(id_ + "Cross2", pos=(0, 0.305, 0), scale=(0.08, 0.02, 0.25), comps=visual("Cube", "KitCrossMat", "Off"))]
+
+
+def ammo_mesh(id_, colour_mat):
+    return [obj(id_ + "Box", pos=(0, 0.12, 0), scale=(0.5, 0.24, 0.3), comps=visual("Cube", "KitAmmoBoxMat")),
+            obj(id_ + "Band", pos=(0, 0.12, 0), scale=(0.52, 0.08, 0.32), comps=visual("Cube", colour_mat, "Off"))]
+
+
+def grenade_mesh(id_):
+    return [obj(id_ + f"Grenade{i}", pos=(0.12 * (i - 1), 0.07, 0), scale=(0.1, 0.12, 0.1),
+                comps=visual("Sphere", "KitOliveMat")) for i in range(3)]
+
+
+def pickup_places():
+    """Where the pick-ups lie (id, position, kind, amount, ammunition, slot):
+    health behind cover, ammunition by each firearm's fighting place, the
+    grenades up on the platform."""
+    return [
+        ("HealthSouthWall", (-7, 0, -23.1), "Health", 40, RIFLE_ROUNDS, 0),
+        ("HealthBunker", (-13.5, 0, -7.5), "Health", 60, RIFLE_ROUNDS, 0),
+        ("AmmoRifleRounds", (-2, 0, -27.3), "Ammo", 60, RIFLE_ROUNDS, 0),
+        ("AmmoRifleSlugs", (-3.2, 0, -5.3), "Ammo", 16, RIFLE_SLUGS, 0),
+        ("AmmoRockets", (2.5, 0, 18.7), "Ammo", 2, ROCKETS, 0),
+        ("AmmoBolts", (21, 0, -5.3), "Ammo", 8, BOLTS, 0),
+        ("GrenadesDeck", (PLATFORM[0] - 1.5, PLATFORM_HEIGHT, PLATFORM[2] + 1.5), "Thrown", 3, GRENADES, GRENADE),
+    ]
+
+
+BAND_OF_AMMO = ["KitBrassMat", "KitTracerMat", "KitOliveMat", "KitBoltMat"]
+
+
+def pickups():
+    placed = []
+    for id_, pos, kind, amount, ammo, weapon in pickup_places():
+        if kind == "Health":
+            mesh = health_mesh(id_)
+        elif kind == "Ammo":
+            mesh = ammo_mesh(id_, BAND_OF_AMMO[ammo])
+        else:
+            mesh = grenade_mesh(id_)
+        placed.append(pickup_object(id_, pos, kind, amount, mesh, ammo=ammo, weapon=weapon))
+    return placed
+
+
+def ammo_drop_template():
+    """What a dummy may leave where it fell: a box of rifle rounds, one time in two."""
+    return {"name": "KitAmmoDrop", "object": pickup_object("KitAmmoDrop", None, "Ammo", 20,
+                                                           ammo_mesh("KitAmmoDrop", "KitBrassMat"), ammo=RIFLE_ROUNDS,
+                                                           body=True, drop_chance=50)}
 
 
 # --- Templates -----------------------------------------------------------------------------
@@ -361,17 +434,18 @@ def hud_template():
 HIT_EFFECT = {"object": "template:KitHitEffect", "component": "Tarrow.HitEffect"}
 
 
-def projectile_template(name, shape, scale, material, audio=False, **fields):
-    """A shot: the projectile and what it looks like in flight (no collider: it finds what it hits by ray casts)."""
-    comps = [comp("AudioSource", spatialBlend=1, minDistance=3, maxDistance=80)] if audio else []
-    return {"name": name, "object": obj(name, comps=comps + [comp("Tarrow.Projectile", **fields)], children=[
-        obj(name + "Mesh", scale=scale, comps=visual(shape, material, "Off"))])}
+def projectile_template(name, shape, scale, material, audio=False, body=(), layer=None, **fields):
+    """A shot: the projectile and what it looks like in flight (no collider
+    unless thrown: a shot finds what it hits by ray casts)."""
+    comps = list(body) + ([comp("AudioSource", spatialBlend=1, minDistance=3, maxDistance=80)] if audio else [])
+    return {"name": name, "object": obj(name, layer=layer, comps=comps + [comp("Tarrow.Projectile", **fields)], children=[
+        obj(name + "Mesh", scale=scale, layer=layer, comps=visual(shape, material, "Off"))])}
 
 
 def shell_template():
     return {"name": "KitShell", "object": obj("KitShell", "Shell", layer=NO_QUERY_LAYER, comps=[
         comp("BoxCollider", size=[0.012, 0.012, 0.045]), comp("RigidBody", mass=0.02), comp("AudioSource", spatialBlend=1),
-        comp("Tarrow.Shell", lifetime=3)], children=[
+        comp("Tarrow.Shell", lifetime=3, hitSFX="KitShellHit")], children=[
         obj("KitShellMesh", scale=(0.012, 0.012, 0.045), layer=NO_QUERY_LAYER, comps=visual("Cube", "KitBrassMat", "Off"))])}
 
 
@@ -385,6 +459,11 @@ def shot_templates():
                                 noise=[1.5, 1.5, 0], explosionObject="template:KitRocketExplosion"),
             projectile_template("KitBolt", "Cube", (0.015, 0.015, 0.4), "KitBoltMat", type="Simple", subType="Arrow",
                                 damage=60, speed=90, lifetime=8, decalObject=HIT_EFFECT),
+            # Thrown and moved by the physics, out of the queries' way so that the aim and the shots pass it.
+            projectile_template("KitGrenade", "Sphere", (0.1, 0.12, 0.1), "KitOliveMat", audio=True, layer=NO_QUERY_LAYER,
+                                body=[comp("SphereCollider", radius=0.06), comp("RigidBody", mass=0.4)],
+                                type="Ballistic", subType="Throw", damage=0, speed=14, lifetime=2.5,
+                                sound="KitGrenadeBounce", explosionObject="template:KitGrenadeExplosion"),
             shell_template()]
 
 
@@ -473,7 +552,8 @@ def menu_template():
 
 def templates():
     return [remains_template(), menu_template(), explosion_template("KitBarrelExplosion", 90, 6, 600, 2.2),
-            explosion_template("KitRocketExplosion", 110, 5, 500, 1.8), debris_template(), *hit_effect_template(), hud_template(),
+            explosion_template("KitRocketExplosion", 110, 5, 500, 1.8),
+            explosion_template("KitGrenadeExplosion", 100, 6, 500, 2.0), ammo_drop_template(), debris_template(), *hit_effect_template(), hud_template(),
             *shot_templates()]
 
 
@@ -559,6 +639,19 @@ def crossbow_model():
             part("CrossbowHand", (0, -0.09, -0.1), (0.09, 0.09, 0.12), "KitGloveMat")]
 
 
+def knife_model():
+    return [part("KnifeHandle", (0, 0, -0.02), (0.03, 0.035, 0.12), "KitGunMetalMat"),
+            part("KnifeGuard", (0, 0, 0.045), (0.07, 0.02, 0.015), "KitGunMetalMat"),
+            part("KnifeBlade", (0, 0.005, 0.14), (0.008, 0.03, 0.18), "KitBladeMat"),
+            part("KnifeHand", (0, -0.01, -0.03), (0.09, 0.09, 0.12), "KitGloveMat")]
+
+
+def grenade_model():
+    return [part("GrenadeBody", (0, 0, 0.05), (0.08, 0.09, 0.08), "KitOliveMat", "Sphere"),
+            part("GrenadeLever", (0.0, 0.05, 0.05), (0.015, 0.04, 0.03), "KitGunMetalMat"),
+            part("GrenadeHand", (0, -0.05, 0.0), (0.09, 0.09, 0.12), "KitGloveMat")]
+
+
 # Each weapon's clips: a kick when it fires, a dip and a turn while it reloads.
 WEAPON_CLIPS = []
 for _name, _kick, _reload in (("Rifle", 0.04, 1.2), ("Launcher", 0.12, 2.0), ("Crossbow", 0.06, 1.5)):
@@ -567,43 +660,71 @@ for _name, _kick, _reload in (("Rifle", 0.04, 1.2), ("Launcher", 0.12, 2.0), ("C
         (f"Kit{_name}Reload", _reload, [(0, (0, 0, 0), (0, 0, 0)), (0.25 * _reload, (0, -0.06, 0), (-10, 0, 25)),
                                         (0.75 * _reload, (0, -0.06, 0), (-10, 0, 25)), (_reload, (0, 0, 0), (0, 0, 0))]),
     ]
+# The knife stabs forward; the grenade hand swings back and over; a new grenade comes up from below.
+WEAPON_CLIPS += [
+    ("KitKnifeFire", 0.3, [(0, (0, 0, 0), (0, 0, 0)), (0.08, (-0.03, 0.02, 0.22), (-12, -10, 0)), (0.3, (0, 0, 0), (0, 0, 0))]),
+    ("KitGrenadeFire", 0.4, [(0, (0, 0, 0), (0, 0, 0)), (0.12, (0, 0.08, -0.12), (-40, 0, 0)),
+                             (0.2, (0, 0.02, 0.2), (30, 0, 0)), (0.4, (0, 0, 0), (0, 0, 0))]),
+    ("KitGrenadeReload", 0.6, [(0, (0, -0.3, 0), (0, 0, 0)), (0.6, (0, 0, 0), (0, 0, 0))]),
+]
+
+
+def held_weapon(name, behaviour, model, pivot, extra_children, *, reloads=True, **view):
+    """A player weapon below the weapons manager: its pivot (turned by the
+    weapon view) holds the model, which carries the view, its clips and what
+    the weapon's behaviour shoots from."""
+    clips = [f"Kit{name}Fire"] + ([f"Kit{name}Reload"] if reloads else [])
+    if reloads:
+        view["reloadClip"] = f"Kit{name}Reload"
+    return obj(name, layer=WEAPON_LAYER, comps=[comp("AudioSource", spatialBlend=0), behaviour],
+               children=[obj(name + "Pivot", pos=pivot, layer=WEAPON_LAYER, children=[
+                   obj(name + "Model", layer=WEAPON_LAYER, scale=(0.8, 0.8, 0.8), comps=[
+                       comp("ClipPlayer", clips=clips),
+                       comp("Tarrow.FirstPersonWeaponSway", fireClip=f"Kit{name}Fire", runOffset=[10, -25, 5],
+                            dropoutRotation=[30, -20, 0], pivotPosition=list(pivot), **view)],
+                       children=model + extra_children)])])
 
 
 def firearm(name, model, muzzle_z, pivot, *, modes, rate, shot, slots, max_ammo, dispersion, shake, zoom_pos, zoom_fov,
-            shells=True, **extra):
-    """A player firearm below the weapons manager: its pivot (turned by the
-    weapon view) holds the model, which carries the view, its clips, the
-    muzzle (where shots leave, with its flash) and the ejection port."""
-    muzzle = obj(name + "Muzzle", pos=(0, 0.02, muzzle_z), layer=WEAPON_LAYER, children=[
-        obj(name + "Flash", layer=WEAPON_LAYER, comps=[
-            comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.03, startLifetime=0.05, startSize=0.1,
-                 emissionRate=300, startColor="#FFE080FF"),
-            comp("Light", kind="Point", color="#FFD080", intensity=2, range=6)])])
+            shells=True, flash=True, **extra):
+    """A player firearm: the muzzle (where shots leave, with its flash) and the ejection port on its model."""
+    flashes = [obj(name + "Flash", layer=WEAPON_LAYER, comps=[
+        comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.03, startLifetime=0.05, startSize=0.1,
+             emissionRate=300, startColor="#FFE080FF"),
+        comp("Light", kind="Point", color="#FFD080", intensity=2, range=6)])] if flash else []
+    muzzle = obj(name + "Muzzle", pos=(0, 0.02, muzzle_z), layer=WEAPON_LAYER, children=flashes)
     ejector = obj(name + "Ejector", pos=(0.05, 0.03, 0.05), rot=(0, 90, 0), layer=WEAPON_LAYER)
     fields = dict(hitMask=["Default", "Enemy"], firingModes=modes, rateOfFire=rate, shotSFX=shot,
                   minCameraShake=shake[0], maxCameraShake=shake[1], projectileOuter=name + "Muzzle",
                   maxAmmo=max_ammo, dispersion=dispersion, projectiles=slots, reloadSFX="KitReload", **extra)
     if shells:
         fields.update(shellOuter=name + "Ejector", shelloutForce=25)
-    return obj(name, layer=WEAPON_LAYER, comps=[comp("AudioSource", spatialBlend=0), comp("Tarrow.Firearms", **fields)],
-               children=[obj(name + "Pivot", pos=pivot, layer=WEAPON_LAYER, children=[
-                   obj(name + "Model", layer=WEAPON_LAYER, scale=(0.8, 0.8, 0.8), comps=[
-                       comp("ClipPlayer", clips=[f"Kit{name}Fire", f"Kit{name}Reload"]),
-                       comp("Tarrow.FirstPersonWeaponSway", fireClip=f"Kit{name}Fire", reloadClip=f"Kit{name}Reload",
-                            runOffset=[10, -25, 5], dropoutRotation=[30, -20, 0], zoomPos=list(zoom_pos), zoomFOV=zoom_fov,
-                            pivotPosition=list(pivot))],
-                       children=model + [muzzle, ejector])])])
+    return held_weapon(name, comp("Tarrow.Firearms", **fields), model, pivot, [muzzle, ejector],
+                       zoomPos=list(zoom_pos), zoomFOV=zoom_fov)
 
 
-# The backpack's ammunition kinds, by index: rifle rounds, rifle slugs, rockets, bolts.
+def knife():
+    """The melee weapon: a swing from the blade's tip, reaching 1.6 m ahead of it."""
+    tip = obj("KnifeTip", pos=(0, 0.005, 0.2), layer=WEAPON_LAYER)
+    behaviour = comp("Tarrow.Melee", hitMask=["Default", "Enemy"], rateOfFire=150, shotSFX="KitKnifeSwing",
+                     minCameraShake=0.1, maxCameraShake=0.2, projectileOuter="KnifeTip", damage=50, hitForce=60,
+                     swayRange=1.6, swayRadius=0.25, hitEffect=HIT_EFFECT)
+    return held_weapon("Knife", behaviour, knife_model(), (0.18, -0.2, 0.45), [tip], reloads=False, useIronsighting=False)
+
+
+# The backpack's ammunition kinds, by index: rifle rounds, rifle slugs, rockets, bolts, grenades.
 AMMUNITION = [(90, 240, "KitAmmoRifleSprite"), (20, 60, "KitAmmoSlugSprite"), (3, 6, "KitAmmoRocketSprite"),
-              (12, 30, "KitAmmoBoltSprite")]
+              (12, 30, "KitAmmoBoltSprite"), (0, 4, "KitAmmoGrenadeSprite")]
+RIFLE_ROUNDS, RIFLE_SLUGS, ROCKETS, BOLTS, GRENADES = range(5)
+# The weapons manager's slots, by index (the digit keys 1 to 5).
+RIFLE, LAUNCHER, CROSSBOW, KNIFE, GRENADE = range(5)
 
 
 def weapons():
     """The player's weapons: a rifle with two kinds of rounds and two fire
-    modes, a rocket launcher and a crossbow whose bolts stick. The slot for a
-    melee weapon comes with the melee weapons."""
+    modes, a rocket launcher, a crossbow whose bolts stick, a knife (kept
+    beside the three, not counted against them) and hand grenades, a thrown
+    weapon the player has none of until it picks some up."""
     rifle = firearm("Rifle", rifle_model(), 0.65, (0.15, -0.17, 0.55), modes=["Automatic", "Single"], rate=600,
                     shot="KitRifleShot", max_ammo=30, dispersion=0.02, shake=(0.6, 1.0), zoom_pos=(0, -0.11, 0.3),
                     zoom_fov=25, slots=[{"ammoIndex": 0, "currentAmmo": 30, "projectileObject": "template:KitBullet"},
@@ -616,11 +737,17 @@ def weapons():
                        shot="KitBow", max_ammo=1, dispersion=0.005, shake=(0.3, 0.5), zoom_pos=(0, -0.08, 0.3),
                        zoom_fov=30, shells=False,
                        slots=[{"ammoIndex": 3, "currentAmmo": 1, "projectileObject": "template:KitBolt"}])
+    grenade = firearm("Grenade", grenade_model(), 0.1, (0.2, -0.22, 0.4), modes=["Single"], rate=60,
+                      shot="KitKnifeSwing", max_ammo=1, dispersion=0, shake=(0.1, 0.2), zoom_pos=(0.2, -0.22, 0.4),
+                      zoom_fov=65, shells=False, flash=False,
+                      slots=[{"ammoIndex": GRENADES, "currentAmmo": 0, "projectileObject": "template:KitGrenade"}])
     slots = [{"available": True, "type": "Standart", "weapon": w} for w in ("Rifle", "Launcher", "Crossbow")]
+    slots += [{"available": True, "type": "Keep", "weapon": "Knife"},
+              {"available": False, "type": "Thrown", "weapon": "Grenade"}]
     return obj("Weapons", layer=WEAPON_LAYER, comps=[
         comp("AudioSource", spatialBlend=0),
         comp("Tarrow.WeaponsManager", maxWeapons=3, ironsightingMode="Press", weapons=slots)],
-        children=[rifle, launcher, crossbow])
+        children=[rifle, launcher, crossbow, knife(), grenade])
 
 
 def player():
@@ -664,7 +791,7 @@ def level():
     data, ground = terrain()
     world = [
         obj("Sun", rot=(48, -35, 0), comps=[comp("Light", kind="Directional", intensity=1.15, color="#FFF2DC")]),
-        *ground, bunker((-13, 0, -8)), *platform(), *cover(), *targets(), *barrels(), rig(), player(),
+        *ground, bunker((-13, 0, -8)), *platform(), *cover(), *targets(), *barrels(), *pickups(), rig(), player(),
     ]
     # The berm's top: concrete walls all round, so that nobody walks off the field.
     edge = FIELD / 2 - 0.5
@@ -687,13 +814,15 @@ def assets(terrain_asset):
         mat("KitDecalMat", texture="KitBulletHoles"), mat("KitGunMetalMat", "#30343A"), mat("KitGloveMat", "#3A3026"),
         mat("KitUniformMat", "#4A5A3A"), mat("KitOliveMat", "#4E5A32"), mat("KitStringMat", "#D8D0B8"),
         mat("KitBoltMat", "#7A5A3A"), mat("KitBrassMat", "#C8A040"), mat("KitTracerMat", "#FFE890"),
+        mat("KitBladeMat", "#C8CCD0"), mat("KitMedkitMat", "#E8E8E4"), mat("KitCrossMat", "#C82828"),
+        mat("KitAmmoBoxMat", "#4A5230"),
         *[tex(n, 32, "#FFFFFF") for n in ICONS], *[{"class": "Sprite", "name": n + "Sprite", "fields": {"texture": n}} for n in ICONS],
         terrain_asset, bunker_mesh(),
         *[body_clip(*c) for c in BODY_CLIPS], *[weapon_clip(*c) for c in WEAPON_CLIPS],
     ]}
 
 
-ICONS = ["KitModeSingle", "KitModeAuto", "KitAmmoRifle", "KitAmmoSlug", "KitAmmoRocket", "KitAmmoBolt"]
+ICONS = ["KitModeSingle", "KitModeAuto", "KitAmmoRifle", "KitAmmoSlug", "KitAmmoRocket", "KitAmmoBolt", "KitAmmoGrenade"]
 
 
 def surfaces():
@@ -702,7 +831,8 @@ def surfaces():
         {"name": "Concrete", "materials": ["Wall", "KitConcreteMat"]},
         {"name": "Grass", "materials": ["Grass", "KitGrassMat"], "textures": ["KitGrass"]},
         {"name": "Wood", "materials": ["Crate", "KitWoodMat"]},
-        {"name": "Metal", "materials": ["Machine", "BombMetal", "KitMetalMat", "KitBarrelMat", "KitGunMetalMat"]},
+        {"name": "Metal", "materials": ["Machine", "BombMetal", "KitMetalMat", "KitBarrelMat", "KitGunMetalMat",
+                                          "KitBladeMat", "KitAmmoBoxMat"]},
         {"name": "Flesh", "materials": ["PlayerSkin", "ZombieSkin", "MasterSkin", "KitTargetMat", "KitTargetBoardMat"]},
         {"name": "Dirt", "materials": ["KitDirtMat"], "textures": ["KitDirt"]},
     ]}

@@ -124,6 +124,25 @@ def crash(rng):
     return normalised(out, 0.65)
 
 
+def swing(rng):
+    """A blade cutting the air: a short whoosh that rises and falls."""
+    whoosh = times(sweep_low_pass(noise(0.3, rng), lambda t: 800 + 12000 * t), decay(0.3, 0.08, 0.04))
+    return normalised(filtered("band", whoosh, 1800, 0.9), 0.6)
+
+
+def pickup(rng):
+    """Something taken up: two quick clicks and a soft rattle."""
+    out = silence(0.35)
+    for start, band in ((0.0, 2600), (0.09, 3400)):
+        add_at(out, times(filtered("band", noise(0.08, rng), band, 4), decay(0.08, 0.015, 0.0005)), frames(start))
+    return normalised(out, 0.55)
+
+
+def grenade_bounce(rng):
+    """A grenade knocking on the ground."""
+    return normalised(metal_step(rng, 240)[:frames(0.2)], 0.6)
+
+
 # Clip asset name, file under assets/sounds/kit, how it is made.
 SOUNDS = [
     ("KitGrassStep1", "grass_step_1.wav", lambda rng: step(rng, 1500, 6000, 1.0)),
@@ -149,6 +168,10 @@ SOUNDS = [
     ("KitRespawn", "respawn.wav", respawn),
     ("KitCrash", "crash.wav", crash),
     ("KitRocketFlight", "rocket_flight.wav", rocket_flight),
+    ("KitKnifeSwing", "knife_swing.wav", swing),
+    ("KitPickup", "pickup.wav", pickup),
+    ("KitGrenadeBounce", "grenade_bounce.wav", grenade_bounce),
+    ("KitShellHit", "shell_hit.wav", lambda rng: normalised(metal_step(rng, 3100)[:frames(0.12)], 0.3)),
 ]
 
 
