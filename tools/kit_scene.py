@@ -680,8 +680,10 @@ def held_weapon(name, behaviour, model, pivot, extra_children, *, reloads=True, 
                children=[obj(name + "Pivot", pos=pivot, layer=WEAPON_LAYER, children=[
                    obj(name + "Model", layer=WEAPON_LAYER, scale=(0.8, 0.8, 0.8), comps=[
                        comp("ClipPlayer", clips=clips),
+                       # The put-away turn stays within [0, 360): the view smooths the angles it reads
+                       # back, which never read negative, so a negative one would never be reached.
                        comp("Tarrow.FirstPersonWeaponSway", fireClip=f"Kit{name}Fire", runOffset=[10, -25, 5],
-                            dropoutRotation=[30, -20, 0], pivotPosition=list(pivot), **view)],
+                            dropoutRotation=[30, 20, 0], pivotPosition=list(pivot), **view)],
                        children=model + extra_children)])])
 
 

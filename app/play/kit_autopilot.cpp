@@ -35,30 +35,44 @@ int KeyIndex(const char* name) {
 constexpr engine::Vec3 kLadderFoot{14, 0, 3.2f};
 constexpr float kDeckHeight = 4.0f;
 
-// Slots of the weapons manager in the level: rifle, rocket launcher, crossbow.
-constexpr int kRifle = 0, kLauncher = 1, kCrossbow = 2;
+// Slots of the weapons manager in the level: rifle, rocket launcher, crossbow, knife.
+constexpr int kRifle = 0, kLauncher = 1, kCrossbow = 2, kKnife = 3;
+
+// Where a target and a barrel are aimed at, above their origin: a target's torso, a barrel's middle.
+constexpr float kTargetAim = 1.1f, kBarrelAim = 0;
 
 // The plan. A step that times out gives way to the next one, so that the play goes on.
 const Step kPlan[] = {
     {.act = Act::Wait, .timeout = 1},
     {.act = Act::Kill, .what = "TargetNear", .fire = Fire::Hold},
-    {.act = Act::Tap, .what = "b", .timeout = 0.3f},  // single fire
+    {.act = Act::Tap, .what = "b", .timeout = 2},  // single fire
     {.act = Act::Kill, .what = "TargetRoad", .fire = Fire::Click, .zoom = true},
-    {.act = Act::Tap, .what = "t", .timeout = 0.3f},  // the slugs
+    {.act = Act::Tap, .what = "t", .timeout = 2},  // the slugs
     {.act = Act::Kill, .fire = Fire::Click, .timeout = 12},
     {.act = Act::Reload, .what = "r", .timeout = 5},
-    {.act = Act::Select, .what = "2", .weapon = kLauncher, .timeout = 3},
+    {.act = Act::Select, .what = "2", .weapon = kLauncher, .timeout = 5},
     {.act = Act::Kill, .fire = Fire::Click, .x = 15, .timeout = 15},
-    {.act = Act::Scroll, .weapon = kCrossbow, .timeout = 3},  // the wheel down: the next weapon
+    {.act = Act::Scroll, .weapon = kCrossbow, .timeout = 5},  // the wheel down: the next weapon
     {.act = Act::Kill, .fire = Fire::Click, .timeout = 15},
-    {.act = Act::Select, .what = "1", .weapon = kRifle, .timeout = 3},
-    {.act = Act::Tap, .what = "t", .timeout = 0.3f},  // back to the rounds
-    {.act = Act::Tap, .what = "b", .timeout = 0.3f},  // and to automatic fire
+    {.act = Act::Select, .what = "1", .weapon = kRifle, .timeout = 5},
+    {.act = Act::Tap, .what = "t", .timeout = 2},  // back to the rounds
+    {.act = Act::Tap, .what = "b", .timeout = 2},  // and to automatic fire
+    {.act = Act::PickUp, .what = "AmmoRifleRounds", .x = -1.2f, .z = -28.6f, .timeout = 15},
+    // A barrel burst close by hurts; the health kit behind the wall heals.
+    {.act = Act::Walk, .x = -1.5f, .z = -19.5f, .timeout = 15},
+    {.act = Act::Kill, .what = "Barrel0", .fire = Fire::Click, .timeout = 6},
+    {.act = Act::Walk, .x = -2.5f, .z = -24.5f, .timeout = 10},
+    {.act = Act::PickUp, .what = "HealthSouthWall", .x = -6.2f, .z = -24.0f, .timeout = 12},
     {.act = Act::Walk, .x = 1, .z = -20, .timeout = 20},
     {.act = Act::Walk, .x = 14, .z = -2, .timeout = 20},
     {.act = Act::Walk, .x = kLadderFoot.x, .z = kLadderFoot.z, .timeout = 10},
     {.act = Act::Climb, .timeout = 15},
-    {.act = Act::Hunt, .fire = Fire::Hold, .timeout = 1e9f},
+    {.act = Act::PickUp, .what = "GrenadesDeck", .x = 13.2f, .z = 8.2f, .timeout = 10},
+    {.act = Act::Select, .what = "4", .weapon = kKnife, .timeout = 5},
+    {.act = Act::Kill, .what = "TargetDeck", .fire = Fire::Swing, .timeout = 20},
+    {.act = Act::Select, .what = "1", .weapon = kRifle, .timeout = 5},
+    {.act = Act::Walk, .x = 14, .z = 6.5f, .timeout = 5},
+    {.act = Act::Hunt, .timeout = 1e9f},
 };
 
 // More events than a frame ever has, and more targets than the level holds.
@@ -79,12 +93,11 @@ float PitchOf(engine::Vec3 d) {
     return glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
 }
 
-// Where the pilot aims at a target: the middle of its torso.
-engine::Vec3 AimPoint(const Tarrow::Character& target) {
-    return target.GetTransform().Position() + engine::Vec3(0, 1.1f, 0);
+engine::Vec3 AimPoint(const Tarrow::Health& target, float height) {
+    return target.GetTransform().Position() + engine::Vec3(0, height, 0);
 }
 
-bool Standing(const Tarrow::Character& target) {
+bool Standing(const Tarrow::Health& target) {
     return target.isAlive() && target.GetObject().ActiveInHierarchy() &&
            !target.GetObject().IsDestroyScheduled();
 }
@@ -93,11 +106,24 @@ engine::Transform* Camera() {
     return Tarrow::PlayerCamera::m_Transform();
 }
 
-// The aim ray ends on the target.
-bool Aimed(const Tarrow::Character& target) {
+// The aim ray ends on the object.
+bool Aimed(const engine::Transform& target) {
     if (!Tarrow::PlayerCamera::isHitted()) return false;
     const engine::RayHit hit = Tarrow::PlayerCamera::hitInfo();
-    return hit.transform && hit.transform->IsChildOf(target.GetTransform());
+    return hit.transform && hit.transform->IsChildOf(target);
+}
+
+// Degrees between the camera's forward axis and the direction to a point.
+float OffAim(const engine::Transform& camera, engine::Vec3 point) {
+    const engine::Vec3 d = point - camera.Position();
+    if (glm::length(d) < 1e-4f) return 0;
+    return glm::degrees(std::acos(std::clamp(glm::dot(camera.Forward(), glm::normalize(d)), -1.0f, 1.0f)));
+}
+
+const Tarrow::WeaponBase* SlotWeapon(int slot) {
+    const Tarrow::WeaponsManager* manager = Tarrow::WeaponsManager::instance();
+    if (!manager || slot < 0 || static_cast<size_t>(slot) >= manager->weapons.size()) return nullptr;
+    return manager->weapons[static_cast<size_t>(slot)].weapon.Get();
 }
 
 }  // namespace
@@ -246,8 +272,8 @@ const std::vector<ScriptEvent>& KitAutopilot::Feed(engine::Runtime& rt, engine::
     if (!m_stepBegun) {
         m_stepBegun = true;
         m_stepStarted = m_gameTime;
-        m_stepWeapon = Tarrow::WeaponsManager::weaponIndex();
         m_sawReload = false;
+        m_actedAt = -1;
         m_stepTarget = nullptr;
     }
     if (Run(rt, step) || m_gameTime - m_stepStarted > step.timeout) {
@@ -258,29 +284,40 @@ const std::vector<ScriptEvent>& KitAutopilot::Feed(engine::Runtime& rt, engine::
     return m_fed;
 }
 
+bool KitAutopilot::ActWhenIdle(void (KitAutopilot::*act)(const Step&), const Step& step) {
+    if (m_actedAt >= 0) return true;
+    const Tarrow::WeaponBase* weapon = Tarrow::WeaponsManager::m_Weapon();
+    if (!WeaponIdle() || (weapon && !weapon->weaponReady())) return false;
+    (this->*act)(step);
+    m_actedAt = m_gameTime;
+    return true;
+}
+
+bool KitAutopilot::ChangeWeapon(const Step& step, double) {
+    m_goal = "change weapons";
+    // A press refused while the weapon in hand was busy is made again.
+    if (m_actedAt >= 0 && m_gameTime - m_actedAt > 1 && Tarrow::WeaponsManager::weaponIndex() != step.weapon)
+        m_actedAt = -1;
+    if (!ActWhenIdle(step.act == Act::Scroll ? &KitAutopilot::TurnWheel : &KitAutopilot::PressStepKey, step))
+        return false;
+    const Tarrow::WeaponBase* wanted = SlotWeapon(step.weapon);
+    return wanted && Tarrow::WeaponsManager::m_Weapon() == wanted && WeaponIdle();
+}
+
 bool KitAutopilot::Run(engine::Runtime& rt, const Step& step) {
-    const double elapsed = m_gameTime - m_stepStarted;
     switch (step.act) {
         case Act::Wait:
             m_goal = "wait";
             return false;
         case Act::Tap:
             m_goal = "press a key";
-            if (elapsed == 0) TapKey(step.what);
-            return false;
+            return ActWhenIdle(&KitAutopilot::PressStepKey, step) && m_gameTime - m_actedAt > 0.2;
         case Act::Scroll:
         case Act::Select:
-            m_goal = "change weapons";
-            if (elapsed == 0) {
-                if (step.act == Act::Scroll)
-                    Wheel(-1);
-                else
-                    TapKey(step.what);
-            }
-            return elapsed > 0 && Tarrow::WeaponsManager::weaponIndex() == step.weapon && WeaponIdle();
+            return ChangeWeapon(step, m_gameTime - m_stepStarted);
         case Act::Reload: {
             m_goal = "reload";
-            if (elapsed == 0) TapKey(step.what);
+            if (!ActWhenIdle(&KitAutopilot::PressStepKey, step)) return false;
             const Tarrow::Firearms* firearm = Tarrow::WeaponsManager::m_Firearm();
             m_sawReload = m_sawReload || (firearm && firearm->isReloading());
             return m_sawReload && firearm && !firearm->isReloading();
@@ -288,19 +325,24 @@ bool KitAutopilot::Run(engine::Runtime& rt, const Step& step) {
         case Act::Kill: {
             if (!m_stepTarget) {
                 if (*step.what) {
-                    for (const auto& c : m_targets)
-                        if (c && c->GetObject().Name() == step.what) m_stepTarget = c;
+                    if (engine::SceneObject* o = rt.FindObject(step.what)) {
+                        m_stepTarget = o->GetComponent<Tarrow::Health>();
+                        m_stepAimHeight = o->GetComponent<Tarrow::Character>() ? kTargetAim : kBarrelAim;
+                    }
                 } else {
                     m_stepTarget = NearestInSight(rt, step.x);
+                    m_stepAimHeight = kTargetAim;
                 }
             }
-            Tarrow::Character* target = m_stepTarget.Get();
+            Tarrow::Health* target = m_stepTarget.Get();
+            // A barrel goes when it bursts.
+            if (!target && m_lastShot >= m_stepStarted) return true;
             if (!target) {
                 m_goal = "look for a target";
                 Button(0, false);
                 return false;
             }
-            if (Kill(rt, step, target)) return true;
+            if (step.fire == Fire::Swing ? Swing(rt, *target) : Kill(rt, step, *target)) return true;
             // Another target for a step that takes any, once its own fell to something else.
             if (!*step.what && !Standing(*target)) m_stepTarget = nullptr;
             return false;
@@ -309,6 +351,8 @@ bool KitAutopilot::Run(engine::Runtime& rt, const Step& step) {
             return WalkTo(rt, {step.x, 0, step.z}, 0.6f);
         case Act::Climb:
             return Climb(rt);
+        case Act::PickUp:
+            return PickUp(rt, step);
         case Act::Hunt:
             Hunt(rt);
             return false;
@@ -316,29 +360,71 @@ bool KitAutopilot::Run(engine::Runtime& rt, const Step& step) {
     return false;
 }
 
-bool KitAutopilot::Kill(engine::Runtime&, const Step& step, Tarrow::Character* target) {
+bool KitAutopilot::Kill(engine::Runtime&, const Step& step, Tarrow::Health& target) {
     // A target that fell to this step's shots ends it; one that was down already is waited for.
-    if (!Standing(*target)) return m_lastShot >= m_stepStarted;
+    if (!Standing(target)) return m_lastShot >= m_stepStarted;
     m_goal = step.zoom ? "shoot a target, aiming down the sights" : "shoot a target";
-    LookAt(AimPoint(*target));
+    LookAt(AimPoint(target, m_stepAimHeight));
     if (step.zoom) Button(1, true);
     const bool zoomed = !step.zoom || Tarrow::FirstPersonWeaponSway::ironsightZoomed();
-    const bool onTarget = Aimed(*target) && zoomed;
+    const bool onTarget = Aimed(target.GetTransform()) && zoomed;
     const Tarrow::Firearms* firearm = Tarrow::WeaponsManager::m_Firearm();
     if (firearm && firearm->isEmpty() && WeaponIdle()) {
         Button(0, false);
         TapKey("r");
         return false;
     }
-    if (step.fire == Fire::Hold) {
+    const Tarrow::WeaponBase* weapon = Tarrow::WeaponsManager::m_Weapon();
+    if (step.fire == Fire::Hold && weapon && weapon->firingMode() == Tarrow::EFiringMode::Automatic) {
         Button(0, onTarget);
         if (onTarget) m_lastShot = m_gameTime;
         return false;
     }
-    const Tarrow::WeaponBase* weapon = Tarrow::WeaponsManager::m_Weapon();
     if (onTarget && weapon && weapon->weaponReady() && WeaponIdle() && m_gameTime - m_lastShot > 0.2) {
         Click(0);
         m_lastShot = m_gameTime;
+    }
+    return false;
+}
+
+bool KitAutopilot::Swing(engine::Runtime& rt, Tarrow::Health& target) {
+    if (!Standing(target)) return m_lastShot >= m_stepStarted;
+    const engine::SceneObject* player = rt.FindObjectWithTag("Player");
+    if (!player) return false;
+    engine::Vec3 d = target.GetTransform().Position() - player->GetTransform().Position();
+    d.y = 0;
+    if (glm::length(d) > 1.2f) {
+        WalkTo(rt, target.GetTransform().Position(), 1.2f);
+        m_goal = "walk up to a target";
+        return false;
+    }
+    m_goal = "swing at a target";
+    Key("w", false);
+    LookAt(AimPoint(target, kTargetAim));
+    const Tarrow::WeaponBase* weapon = Tarrow::WeaponsManager::m_Weapon();
+    if (Aimed(target.GetTransform()) && weapon && weapon->weaponReady() && WeaponIdle() &&
+        m_gameTime - m_lastShot > 0.3) {
+        Click(0);
+        m_lastShot = m_gameTime;
+    }
+    return false;
+}
+
+bool KitAutopilot::PickUp(engine::Runtime& rt, const Step& step) {
+    const engine::SceneObject* item = rt.FindObject(step.what);
+    // Taken (its respawner hides it), or not in this level.
+    if (!item || !item->ActiveInHierarchy()) return m_actedAt >= 0 || !item;
+    if (m_actedAt < 0 && !WalkTo(rt, {step.x, 0, step.z}, 0.5f)) {
+        m_goal = "walk to a pick-up";
+        return false;
+    }
+    m_goal = "pick up";
+    const engine::Transform* camera = Camera();
+    const engine::Vec3 at = item->GetTransform().Position() + engine::Vec3(0, 0.2f, 0);
+    LookAt(at);
+    if (camera && OffAim(*camera, at) < 3 && (m_actedAt < 0 || m_gameTime - m_actedAt > 0.5)) {
+        TapKey("e");
+        m_actedAt = m_gameTime;
     }
     return false;
 }
@@ -379,22 +465,30 @@ void KitAutopilot::Hunt(engine::Runtime& rt) {
         if (firearm && firearm->currentSlot().currentAmmo < firearm->maxAmmo && WeaponIdle()) TapKey("r");
         return;
     }
+    // Shot by shot: a burst at a close target mostly hits the dummy after it fell.
     Step step;
-    step.fire = Fire::Hold;
-    Kill(rt, step, target);
+    step.fire = Fire::Click;
+    m_stepAimHeight = kTargetAim;
+    Kill(rt, step, *target);
 }
 
 bool KitAutopilot::InSight(engine::Runtime& rt, const Tarrow::Character& target) const {
     const engine::Transform* camera = Camera();
-    if (!camera) return false;
-    const engine::Vec3 from = camera->Position(), to = AimPoint(target);
-    const float distance = glm::distance(from, to);
-    if (distance < 1e-3f) return true;
-    engine::RayHit hit;
-    const bool found = rt.GetService<engine::PhysicsWorld>().RayCast(
-        from, (to - from) / distance, hit, distance + 1, Tarrow::PlayerCamera::instance()->hitMask.bits,
-        engine::TriggerQuery::Ignore);
-    return found && hit.transform && hit.transform->IsChildOf(target.GetTransform());
+    const Tarrow::PlayerCamera* aim = Tarrow::PlayerCamera::instance();
+    if (!camera || !aim) return false;
+    const engine::Vec3 to = AimPoint(target, kTargetAim);
+    auto clear = [&](engine::Vec3 from) {
+        const float distance = glm::distance(from, to);
+        if (distance < 1e-3f) return true;
+        engine::RayHit hit;
+        const bool found = rt.GetService<engine::PhysicsWorld>().RayCast(
+            from, (to - from) / distance, hit, distance + 1, aim->hitMask.bits, engine::TriggerQuery::Ignore);
+        return found && hit.transform && hit.transform->IsChildOf(target.GetTransform());
+    };
+    // The shots leave from the muzzle, below the eye: a rail the eye looks over may stop them.
+    const Tarrow::WeaponBase* weapon = Tarrow::WeaponsManager::m_Weapon();
+    const engine::Transform* muzzle = weapon ? weapon->projectileOuter.Get() : nullptr;
+    return clear(camera->Position()) && (!muzzle || clear(muzzle->Position()));
 }
 
 Tarrow::Character* KitAutopilot::NearestInSight(engine::Runtime& rt, float minDistance) {
@@ -405,7 +499,7 @@ Tarrow::Character* KitAutopilot::NearestInSight(engine::Runtime& rt, float minDi
     for (const auto& ref : m_targets) {
         Tarrow::Character* c = ref.Get();
         if (!c || !Standing(*c)) continue;
-        const float d = glm::distance(camera->Position(), AimPoint(*c));
+        const float d = glm::distance(camera->Position(), AimPoint(*c, kTargetAim));
         if (d < minDistance || d >= bestDistance || !InSight(rt, *c)) continue;
         best = c;
         bestDistance = d;

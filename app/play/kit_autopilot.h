@@ -21,7 +21,8 @@
 
 namespace Tarrow {
 class Character;
-}
+class Health;
+}  // namespace Tarrow
 
 namespace app {
 
@@ -33,14 +34,16 @@ public:
 
     // How a step fires: the trigger held, pulled once per shot, or a swing in reach.
     enum class Fire : uint8_t { Hold, Click, Swing };
-    enum class Act : uint8_t { Wait, Kill, Tap, Scroll, Select, Reload, Walk, Climb, Hunt };
+    enum class Act : uint8_t { Wait, Kill, Tap, Scroll, Select, Reload, Walk, Climb, PickUp, Hunt };
     struct Step {
         Act act = Act::Wait;
-        const char* what = "";  // the target (empty: the nearest in sight), or the key
+        // The target or pick-up by its object's name (a kill without one takes
+        // the nearest target in sight), or the key to press.
+        const char* what = "";
         Fire fire = Fire::Click;
         bool zoom = false;
-        float x = 0, z = 0;  // a walk's goal; a kill's least distance in x
-        int weapon = -1;     // the slot that Select waits for
+        float x = 0, z = 0;  // where a walk or a pick-up goes; x is also a kill's least distance
+        int weapon = -1;     // the slot that a weapon change waits for
         float timeout = 10;  // seconds of game time
     };
 
@@ -59,7 +62,14 @@ private:
 
     // --- Steps; each returns true when the step is done.
     bool Run(engine::Runtime& rt, const Step& step);
-    bool Kill(engine::Runtime& rt, const Step& step, Tarrow::Character* target);
+    bool Kill(engine::Runtime& rt, const Step& step, Tarrow::Health& target);
+    bool Swing(engine::Runtime& rt, Tarrow::Health& target);
+    bool ChangeWeapon(const Step& step, double elapsed);
+    bool PickUp(engine::Runtime& rt, const Step& step);
+    // Does `act` once the weapon in hand is idle; true from then on.
+    bool ActWhenIdle(void (KitAutopilot::*act)(const Step&), const Step& step);
+    void PressStepKey(const Step& step) { TapKey(step.what); }
+    void TurnWheel(const Step&) { Wheel(-1); }
     bool WalkTo(engine::Runtime& rt, engine::Vec3 goal, float radius);
     bool Climb(engine::Runtime& rt);
     void Hunt(engine::Runtime& rt);
@@ -74,7 +84,8 @@ private:
     double m_gameTime = 0;
     std::vector<ScriptEvent> m_fed;
     std::vector<engine::Ref<Tarrow::Character>> m_targets;  // the level's targets, found at its start
-    engine::Ref<Tarrow::Character> m_stepTarget;            // what the running step shoots at
+    engine::Ref<Tarrow::Health> m_stepTarget;               // what the running step shoots at
+    float m_stepAimHeight = 0;                              // above the target's origin
     // Keys and buttons to release at the next feed.
     std::array<const char*, 4> m_keyUps{};
     std::array<int, 2> m_buttonUps{};
@@ -89,8 +100,8 @@ private:
     size_t m_step = 0;
     double m_stepStarted = 0;
     bool m_stepBegun = false;
-    int m_stepWeapon = -1;  // the slot in hand when the step began
     bool m_sawReload = false;
+    double m_actedAt = -1;  // when the running step pressed its key (-1: not yet)
     double m_lastShot = -10;
     const char* m_goal = "";
 };

@@ -91,10 +91,11 @@ void KitReporter::NewScene(engine::Runtime& rt) {
     m_pickups.clear();
     for (const auto& o : rt.Objects()) {
         if (auto* h = o->GetComponent<Tarrow::Health>(); h && !dynamic_cast<Tarrow::PlayerCharacter*>(h))
-            m_bodies.push_back({h, dynamic_cast<Tarrow::Character*>(h) != nullptr, h->isAlive(), Shown(*h)});
+            m_bodies.push_back({h, SpokenName(o->Name()), dynamic_cast<Tarrow::Character*>(h) != nullptr,
+                                h->isAlive(), Shown(*h)});
         if (auto* p = o->GetComponent<Tarrow::Pickup>()) m_pickups.push_back({p, PickupName(*p), Shown(*p)});
     }
-    m_weapon = -2;
+    m_weaponSeen = false;
     Line(rt, "in the kit's level \"" + rt.Scenes().CurrentName() + "\"");
 }
 
@@ -104,11 +105,9 @@ void KitReporter::WatchBodies(const engine::Runtime& rt) {
         const bool alive = h && h->isAlive(), shown = h && Shown(*h);
         if (w.alive && !alive) {
             if (w.target) ++m_summary.kills;
-            if (m_out)
-                Line(rt, (w.target ? "target killed: " : "barrel burst: ") +
-                             (h ? SpokenName(h->GetObject().Name()) : std::string("gone")));
+            if (m_out) Line(rt, (w.target ? "target killed: " : "burst: ") + w.name);
         } else if (w.target && !w.shown && shown && alive && m_out) {
-            Line(rt, "target back up: " + SpokenName(h->GetObject().Name()));
+            Line(rt, "target back up: " + w.name);
         }
         w.alive = alive;
         w.shown = shown;
@@ -128,14 +127,16 @@ void KitReporter::WatchPickups(const engine::Runtime& rt) {
 }
 
 void KitReporter::WatchWeapon(const engine::Runtime& rt) {
+    // The weapon comes into the hand once the one before is put away: the slot index changes first.
+    Tarrow::WeaponBase* current = Tarrow::WeaponsManager::m_Weapon();
     const int weapon = Tarrow::WeaponsManager::weaponIndex();
-    if (weapon != m_weapon) {
-        if (m_weapon != -2) Line(rt, "weapon in hand: " + WeaponName(weapon));
-        m_weapon = weapon;
+    if (!m_weaponSeen || m_weapon.Get() != current) {
+        if (m_weaponSeen && m_out) Line(rt, "weapon in hand: " + WeaponName(weapon));
+        m_weaponSeen = true;
+        m_weapon = current;
         m_firingMode = m_ammoIndex = -1;
         m_reloading = false;
     }
-    const Tarrow::WeaponBase* current = Tarrow::WeaponsManager::m_Weapon();
     if (!current) return;
     const int mode = static_cast<int>(current->firingMode());
     if (mode != m_firingMode) {
@@ -180,9 +181,9 @@ void KitReporter::Watch(engine::Runtime& rt) {
     KitPlaySummary& s = m_summary;
     s.gameTime = rt.GetTime().gameTime;
     s.frames = rt.GetTime().frameCount;
-    if (rt.Scenes().LoadCount() != m_loads) NewScene(rt);
     const bool wasOver = s.won || s.lost;
     WatchPlayer(rt);
+    if (rt.Scenes().LoadCount() != m_loads) NewScene(rt);
     WatchBodies(rt);
     WatchPickups(rt);
     WatchWeapon(rt);

@@ -20,6 +20,7 @@
 namespace Tarrow {
 class Health;
 class Pickup;
+class WeaponBase;
 }  // namespace Tarrow
 
 namespace app {
@@ -50,6 +51,7 @@ private:
     // Something with hit points in the level: a target (a Character) or a barrel.
     struct Watched {
         engine::Ref<Tarrow::Health> health;
+        std::string name;  // as the lines name it
         bool target = false;
         bool alive = true;
         bool shown = true;
@@ -73,7 +75,8 @@ private:
     int m_loads = -1;
     std::vector<Watched> m_bodies;
     std::vector<WatchedPickup> m_pickups;
-    int m_weapon = -2;  // -2 before the first look
+    engine::Ref<Tarrow::WeaponBase> m_weapon;  // the weapon in hand
+    bool m_weaponSeen = false;
     int m_firingMode = -1;
     int m_ammoIndex = -1;
     bool m_reloading = false;
