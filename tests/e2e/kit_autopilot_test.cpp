@@ -54,7 +54,7 @@ std::string SummaryOf(const std::string& out) {
 std::vector<std::string> EventLines(const std::string& out) {
     std::vector<std::string> events;
     for (const std::string& line : Lines(out))
-        if (line.rfind("[", 0) == 0) events.push_back(line);
+        if (line.rfind('[', 0) == 0) events.push_back(line);
     return events;
 }
 
