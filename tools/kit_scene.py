@@ -205,14 +205,16 @@ def cover():
 def target(id_, pos, yaw=180, respawn=(6, 9)):
     """A dummy: a Character with a respawner and two hit zones, the head worth
     three times the body. What it leaves when it dies is the remains template."""
-    body = obj(id_ + "Torso", "Torso", pos=(0, 1.05, 0), layer=ENEMY_LAYER, comps=[
-        comp("CapsuleCollider", radius=0.3, height=1.3), comp("Tarrow.DamagePoint", damageModifier=1, surfaceIndex=4)],
-        children=[obj(id_ + "TorsoMesh", scale=(0.6, 0.65, 0.4), comps=visual("Capsule", "KitTargetMat")),
-                  obj(id_ + "Board", pos=(0, 0.1, -0.21), rot=(0, 180, 0), scale=(0.45, 0.45, 1),
+    # Each zone draws itself, so that a hit finds the zone's material (and shows its surface's effect):
+    # the scale makes the unit capsule and sphere 0.3 m and 0.2 m round, the torso 1.3 m tall.
+    body = obj(id_ + "Torso", "Torso", pos=(0, 1.05, 0), scale=(0.6, 0.65, 0.6), layer=ENEMY_LAYER, comps=[
+        comp("CapsuleCollider", radius=0.5, height=2), comp("Tarrow.DamagePoint", damageModifier=1, surfaceIndex=4),
+        *visual("Capsule", "KitTargetMat")],
+        children=[obj(id_ + "Board", pos=(0, 0.154, -0.51), rot=(0, 180, 0), scale=(0.75, 0.69, 1),
                       comps=visual("Quad", "KitTargetBoardMat", "Off"))])
-    head = obj(id_ + "Head", "Head", pos=(0, 1.95, 0), layer=ENEMY_LAYER, comps=[
-        comp("SphereCollider", radius=0.2), comp("Tarrow.DamagePoint", damageModifier=3, surfaceIndex=4)],
-        children=[obj(id_ + "HeadMesh", scale=(0.4, 0.4, 0.4), comps=visual("Sphere", "KitTargetMat"))])
+    head = obj(id_ + "Head", "Head", pos=(0, 1.95, 0), scale=(0.4, 0.4, 0.4), layer=ENEMY_LAYER, comps=[
+        comp("SphereCollider", radius=0.5), comp("Tarrow.DamagePoint", damageModifier=3, surfaceIndex=4),
+        *visual("Sphere", "KitTargetMat")])
     stand = obj(id_ + "Stand", pos=(0, 0.2, 0), scale=(0.5, 0.2, 0.5), comps=visual("Cylinder", "KitMetalMat"))
     return obj(id_, pos=pos, rot=(0, yaw, 0), layer=ENEMY_LAYER, comps=[
         comp("AudioSource", spatialBlend=1, minDistance=2, maxDistance=60),
@@ -276,6 +278,11 @@ def ammo_mesh(id_, colour_mat):
             obj(id_ + "Band", pos=(0, 0.12, 0), scale=(0.52, 0.08, 0.32), comps=visual("Cube", colour_mat, "Off"))]
 
 
+def crossbow_mesh(id_):
+    return [obj(id_ + "Stock", pos=(0, 0.04, 0), scale=(0.07, 0.07, 0.6), comps=visual("Cube", "KitWoodMat")),
+            obj(id_ + "Limbs", pos=(0, 0.05, 0.25), scale=(0.6, 0.03, 0.04), comps=visual("Cube", "KitGunMetalMat"))]
+
+
 def grenade_mesh(id_):
     return [obj(id_ + f"Grenade{i}", pos=(0.12 * (i - 1), 0.07, 0), scale=(0.1, 0.12, 0.1),
                 comps=visual("Sphere", "KitOliveMat")) for i in range(3)]
@@ -293,6 +300,8 @@ def pickup_places():
         ("AmmoRockets", (2.5, 0, 18.7), "Ammo", 2, ROCKETS, 0),
         ("AmmoBolts", (21, 0, -5.3), "Ammo", 8, BOLTS, 0),
         ("GrenadesDeck", (PLATFORM[0] - 1.5, PLATFORM_HEIGHT, PLATFORM[2] + 1.5), "Thrown", 3, GRENADES, GRENADE),
+        # A second crossbow: the player holds one, so taking it gives its bolts.
+        ("CrossbowDeck", (PLATFORM[0] + 1.5, PLATFORM_HEIGHT, PLATFORM[2] - 0.5), "Firearms", 4, BOLTS, CROSSBOW),
     ]
 
 
@@ -306,6 +315,8 @@ def pickups():
             mesh = health_mesh(id_)
         elif kind == "Ammo":
             mesh = ammo_mesh(id_, BAND_OF_AMMO[ammo])
+        elif kind == "Firearms":
+            mesh = crossbow_mesh(id_)
         else:
             mesh = grenade_mesh(id_)
         placed.append(pickup_object(id_, pos, kind, amount, mesh, ammo=ammo, weapon=weapon))
@@ -680,8 +691,8 @@ def held_weapon(name, behaviour, model, pivot, extra_children, *, reloads=True, 
                children=[obj(name + "Pivot", pos=pivot, layer=WEAPON_LAYER, children=[
                    obj(name + "Model", layer=WEAPON_LAYER, scale=(0.8, 0.8, 0.8), comps=[
                        comp("ClipPlayer", clips=clips),
-                       # The put-away turn stays within [0, 360): the view smooths the angles it reads
-                       # back, which never read negative, so a negative one would never be reached.
+                       # The weapon change ends when the model's angles, read back in [0, 360), reach the
+                       # dropout turn: a negative angle would never be reached.
                        comp("Tarrow.FirstPersonWeaponSway", fireClip=f"Kit{name}Fire", runOffset=[10, -25, 5],
                             dropoutRotation=[30, 20, 0], pivotPosition=list(pivot), **view)],
                        children=model + extra_children)])])
@@ -766,7 +777,10 @@ def player():
         comp("CharacterController", radius=0.4, height=2, center=[0, 1, 0], stepOffset=0.4, slopeLimit=45),
         comp("AudioSource", spatialBlend=0),
         comp("Tarrow.PlayerCharacter", maxHealth=100, currentHealth=100, regeneration=True, regAmount=2, regDelay=4,
-             regInterval=0.25, painSounds=["KitPain"], deathSound="KitDeath", deathLayer=NO_QUERY_LAYER),
+             regInterval=0.25, painSounds=["KitPain"], deathSound="KitDeath", deathLayer=NO_QUERY_LAYER,
+             # A dead body without a respawner is removed after this delay: the player's (its view
+             # rolled onto its side) stays until the menu restarts the level.
+             destroyBodyDelay=86400),
         comp("Tarrow.AmmoBackpack", ammunition=[{"currentAmmo": c, "maxAmmo": m, "hudIcon": icon} for c, m, icon in AMMUNITION]),
         comp("Tarrow.CameraHeadBob"),
         comp("Tarrow.FootstepSFXManager",
