@@ -13,7 +13,11 @@
 #include <vector>
 
 #include "app/play/headless.h"
+#include "app/play/kit_reporter.h"
 #include "app/play/reporter.h"
+#include "kit/health/damage/damage_info.h"
+#include "kit/health/player_character.h"
+#include "support/started_session.h"
 
 namespace {
 
@@ -149,6 +153,38 @@ TEST(KitAutopilotPlay, ATimeLimitEndsItUnfinished) {
     EXPECT_NE(SummaryOf(run.out).find("summary: not finished after 10.0 s of game time (600 frames)"),
               std::string::npos)
         << run.out;
+}
+
+// The player's death is reported, loses the play, and ends it a second later.
+TEST(KitReporter, ThePlayersDeathLosesThePlay) {
+    const auto session = e2e_support::StartedSession(2);
+    ASSERT_TRUE(session);
+    engine::Runtime& rt = session->Runtime();
+    std::FILE* lines = std::tmpfile();
+    ASSERT_NE(lines, nullptr);
+    app::KitReporter reporter(lines, nullptr);
+    rt.Steps(10, 1.0f / 60);
+    reporter.Watch(rt);
+    Tarrow::PlayerCharacter* player = Tarrow::PlayerCharacter::Instance();
+    ASSERT_NE(player, nullptr);
+    auto blow = std::make_shared<Tarrow::DamageInfo>();
+    blow->SetInfo(1000, &player->GetTransform(), nullptr, Tarrow::EDamageType::Impact);
+    player->TakeDamage(blow);
+    rt.Step(1.0f / 60);
+    reporter.Watch(rt);
+    EXPECT_EQ(reporter.ExitStatus(), app::kExitLost);
+    EXPECT_FALSE(reporter.Over(rt)) << "the death steps are watched a while";
+    for (int i = 0; i < 61 && !reporter.Over(rt); ++i) {
+        rt.Step(1.0f / 60);
+        reporter.Watch(rt);
+    }
+    EXPECT_TRUE(reporter.Over(rt));
+    std::rewind(lines);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), lines));
+    std::fclose(lines);
+    EXPECT_NE(text.find("died: the player is dead"), std::string::npos) << text;
+    EXPECT_NE(text.find("health   0"), std::string::npos) << text;
 }
 
 }  // namespace
