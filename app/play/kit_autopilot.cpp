@@ -243,8 +243,8 @@ const std::vector<ScriptEvent>& KitAutopilot::Feed(engine::Runtime& rt, engine::
     for (size_t i = 0; i < m_buttonUpCount; ++i) Button(m_buttonUps[i], false);
     m_keyUpCount = m_buttonUpCount = 0;
 
-    if (rt.Scenes().CurrentIndex() != m_scene) {
-        m_scene = rt.Scenes().CurrentIndex();
+    if (rt.Scenes().LoadCount() != m_loads) {
+        m_loads = rt.Scenes().LoadCount();
         m_sceneFrames = 0;
         m_step = 0;
         m_stepBegun = false;

@@ -6,10 +6,12 @@
 //
 // Its play is a plan of steps, each ended by what it waits for or by a
 // timeout: the rifle on automatic, then single fire while aiming down the
-// sights, the second ammunition, a reload, the rocket launcher by its digit
-// key, the crossbow by the wheel, the rifle again, a walk to the ladder and
-// the climb onto the platform, and from the platform a hunt for whatever
-// target stands in sight until the play is over.
+// sights, the slugs, a reload, the rocket launcher by its digit key, the
+// crossbow by the wheel, the rifle again; a box of rounds picked up with
+// the use key, a barrel burst close by and the health kit behind the wall;
+// the walk to the ladder, the climb, the grenades on the deck, the knife
+// on the dummy there, and from the deck a hunt for whatever target stands
+// in sight until the play is over.
 #pragma once
 
 #include <array>
@@ -93,7 +95,7 @@ private:
     // What this pilot holds down now.
     uint32_t m_heldKeys = 0;
     uint8_t m_heldButtons = 0;
-    int m_scene = -1;
+    int m_loads = -1;  // the scene loads seen: a restart of the level starts the plan again
     int m_sceneFrames = 0;
     // The view as the pilot has turned it (world degrees): the controller's target, not its lagging pose.
     float m_yaw = 0, m_pitch = 0;
