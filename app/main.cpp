@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "app/play/autopilot.h"
 #include "app/play/headless.h"
+#include "app/play/play_choice.h"
 #include "app/play/reporter.h"
 #include "app/play/session.h"
 #include "engine/assets/asset_database.h"
@@ -168,8 +168,10 @@ int Run(int argc, char** argv) {
             return 2;
         }
         window.assetsFolder = play.session.assets;
-        app::Autopilot pilot;
-        app::Reporter reporter(play.quiet ? nullptr : stdout);
+        const std::unique_ptr<app::Pilot> pilot = app::MakePilot(session.Runtime());
+        const std::unique_ptr<app::PlayWatcher> watcher =
+            app::MakeWatcher(session.Runtime(), play.quiet ? nullptr : stdout);
+        app::PlayWatcher& reporter = *watcher;
         // The autopilot's play ends as it does headless; a person's when they quit.
         window.afterFrame = [&](engine::Runtime& rt) {
             reporter.Watch(rt);
@@ -177,7 +179,7 @@ int Run(int argc, char** argv) {
         };
         if (windowPilot) {
             window.beforeFrame = [&pilot](engine::Runtime& rt) {
-                pilot.Feed(rt, rt.GetService<engine::Input>());
+                pilot->Feed(rt, rt.GetService<engine::Input>());
             };
             window.fixedFrameTime = 1.0 / play.fps;
             window.desktopControls = false;

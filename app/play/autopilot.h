@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/play/input_script.h"
+#include "app/play/play_roles.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 
@@ -23,13 +24,11 @@ class TargetDamage;
 
 namespace app {
 
-class Autopilot {
+class Autopilot final : public Pilot {
 public:
     Autopilot();
-    // Feeds this frame's input; returns what it fed (for recording), valid
-    // until the next call.
-    const std::vector<ScriptEvent>& Feed(engine::Runtime& rt, engine::Input& input);
-    std::string_view Goal() const { return m_goal; }
+    const std::vector<ScriptEvent>& Feed(engine::Runtime& rt, engine::Input& input) override;
+    std::string_view Goal() const override { return m_goal; }
 
 private:
     void Menu(engine::Runtime& rt);

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <thread>
 
-#include "app/play/autopilot.h"
 #include "app/play/input_script.h"
+#include "app/play/play_choice.h"
 #include "app/play/reporter.h"
 #include "engine/core/state_hash.h"
 #include "engine/input/input.h"
@@ -34,7 +34,7 @@ int RunHeadless(const HeadlessOptions& options) {
     engine::Input& input = rt.GetService<engine::Input>();
 
     std::unique_ptr<ScriptPlayer> script;
-    std::unique_ptr<Autopilot> pilot;
+    std::unique_ptr<Pilot> pilot;
     if (!options.script.empty()) {
         std::ifstream in(options.script);
         std::stringstream text;
@@ -57,7 +57,7 @@ int RunHeadless(const HeadlessOptions& options) {
         script = std::make_unique<ScriptPlayer>(std::move(parsed).Value().events);
         if (!options.quiet) std::printf("replaying %s\n", options.script.c_str());
     } else {
-        pilot = std::make_unique<Autopilot>();
+        pilot = MakePilot(rt);
         if (!options.quiet) std::printf("headless: the autopilot plays\n");
     }
     std::ofstream record;
@@ -71,7 +71,8 @@ int RunHeadless(const HeadlessOptions& options) {
                << FormatScriptRun({options.fps, options.session.seed, session.StartScene()});
     }
 
-    Reporter reporter(options.quiet ? nullptr : stdout);
+    const std::unique_ptr<PlayWatcher> watcher = MakeWatcher(rt, options.quiet ? nullptr : stdout);
+    PlayWatcher& reporter = *watcher;
     const float dt = 1.0f / std::max(1.0f, options.fps);
     const auto wallStart = std::chrono::steady_clock::now();
     while (!rt.QuitRequested() && rt.GetTime().gameTime < options.timeLimit &&

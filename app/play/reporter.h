@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/play/play_roles.h"
 #include "engine/core/runtime.h"
 
 namespace app {
@@ -34,18 +35,18 @@ struct PlaySummary {
 // limit, a quit). 2 is left to a play that could not start.
 inline constexpr int kExitWon = 0, kExitLost = 1, kExitUnfinished = 3, kExitSceneLoadFailed = 4;
 
-class Reporter {
+class Reporter final : public PlayWatcher {
 public:
     // Event lines go to `events` (may be null), the summary to `summary`.
     explicit Reporter(std::FILE* events, std::FILE* summary = stdout);
     // Looks at the runtime after a frame and reports what changed.
-    void Watch(engine::Runtime& rt);
+    void Watch(engine::Runtime& rt) override;
     const PlaySummary& Summary() const { return m_summary; }
     // The game was won or lost a second ago or more (on the application
     // clock, so a paused game ends too): the panel and advert have settled.
-    bool Over(const engine::Runtime& rt) const;
-    int ExitStatus() const;
-    void PrintSummary(double wallSeconds) const;
+    bool Over(const engine::Runtime& rt) const override;
+    int ExitStatus() const override;
+    void PrintSummary(double wallSeconds) const override;
 
 private:
     // A panel or control whose showing or hiding is worth a line.
