@@ -114,8 +114,26 @@ void Transform::SetRotation(Quat q) {
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (m_parent) {
+        SetPosition(p);
+        SetRotation(q);
+        return;
+    }
+    // A root's world pose is its local one: one check and one invalidation for
+    // both (the physics write-back sets every moving body this way each step).
+    // Normalised twice, as SetRotation and SetLocalRotation do, so the bits
+    // are the same either way.
+    const Quat unit = glm::normalize(glm::normalize(q));
+    if (!Finite(p) || !Finite(unit)) {
+        SetLocalPosition(p);
+        SetLocalRotation(glm::normalize(q));
+        return;
+    }
+    Accepted(kPositionRefused);
+    Accepted(kRotationRefused);
+    m_localPosition = p;
+    m_localRotation = unit;
+    MarkDirty(Change::All);
 }
 
 Vec3 Transform::EulerAngles() const {

@@ -379,3 +379,29 @@ TEST_F(TransformTest, ReParentingUnderAParentScaledToNothingKeepsAFinitePose) {
 }
 
 }  // namespace
+
+// A root's pose set in one call is the same, bit for bit, as its position
+// and rotation set one after the other, for it and everything below it; a
+// pose that is not finite is refused and the old one kept.
+TEST_F(TransformTest, ARootsPoseInOneCallIsItsPositionThenRotation) {
+    const Vec3 p(4, -1, 7);
+    const Quat q = glm::normalize(Quat(0.3f, 0.1f, -0.7f, 0.2f)) * 1.0001f;  // slightly off unit
+    ReadAll();
+    other->SetPosition(p);
+    other->SetRotation(q);
+    const Vec3 apart = other->Position();
+    const Quat apartTurn = other->Rotation();
+    other->SetPositionAndRotation({0, 0, 0}, Quat(1, 0, 0, 0));
+    ReadAll();
+    root->SetPositionAndRotation(p, q);
+    other->SetPositionAndRotation(p, q);
+    EXPECT_EQ(other->Position(), apart);
+    EXPECT_EQ(other->Rotation(), apartTurn);
+    EXPECT_EQ(root->LocalRotation(), apartTurn);
+    // Below a root moved this way, the world values follow.
+    EXPECT_EQ(a->Position(), Vec3(root->LocalToWorld() * glm::vec4(a->LocalPosition(), 1)));
+
+    other->SetPositionAndRotation({std::numeric_limits<float>::quiet_NaN(), 0, 0}, q);
+    EXPECT_EQ(other->Position(), apart);
+    EXPECT_FALSE(log.Texts().empty());
+}
