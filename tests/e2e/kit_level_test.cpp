@@ -20,27 +20,15 @@
 #include "kit/health/player_character.h"
 #include "kit/hud/menu_elements.h"
 #include "kit/movement/first_person_controller.h"
+#include "support/kit_level_fixture.h"
 
 namespace {
 
-constexpr const char* kKitLevel = "Scene";
+using e2e_support::kKitLevel;
 
-class KitLevelTest : public ::testing::Test {
+class KitLevelTest : public e2e_support::KitLevelFixture {
 protected:
-    void Start(uint32_t seed = 1, const char* scene = kKitLevel) {
-        app::SessionOptions options;
-        options.startSceneName = scene;
-        options.seed = seed;
-        session = std::make_unique<app::GameSession>(options);
-        rt = &session->Runtime();
-        rt->GetLog().AddSink([this](engine::LogLevel level, std::string_view text) {
-            if (level != engine::LogLevel::Info) problems.emplace_back(text);
-        });
-        std::string error;
-        ASSERT_TRUE(session->Start(error)) << error;
-        input = &rt->GetService<engine::Input>();
-    }
-    void Step(int frames) { rt->Steps(frames, 1.0f / 60.0f); }
+    void Start(uint32_t seed = 1, const char* scene = kKitLevel) { StartLevel(seed, scene); }
     engine::Transform& Player() { return rt->FindObjectWithTag("Player")->GetTransform(); }
     // How far the player's feet are above what is under them.
     float HeightAboveGround() {
@@ -51,11 +39,6 @@ protected:
         EXPECT_TRUE(found) << "nothing under the player";
         return found ? hit.distance - 1 : 1e9f;
     }
-
-    std::unique_ptr<app::GameSession> session;
-    engine::Runtime* rt = nullptr;
-    engine::Input* input = nullptr;
-    std::vector<std::string> problems;
 };
 
 TEST_F(KitLevelTest, RunsCleanlyWithThePlayerOnTheGround) {

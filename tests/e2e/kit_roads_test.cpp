@@ -30,39 +30,29 @@
 #include "kit/weapons/ammo_backpack.h"
 #include "kit/weapons/pickup_aim.h"
 #include "kit/weapons/weapons_manager.h"
+#include "support/kit_level_fixture.h"
 
 using engine::Vec2;
 using engine::Vec3;
 
 namespace {
 
-constexpr const char* kKitLevel = "Scene";
+using e2e_support::kKitLevel;
 // The level's surface indices and backpack kinds, as tools/kit_scene.py numbers them.
 constexpr int kGrass = 1, kDirt = 5;
 constexpr int kRifleRounds = 0, kBolts = 3, kGrenades = 4;
 constexpr int kRifle = 0, kLauncher = 1, kCrossbow = 2, kKnife = 3, kGrenade = 4;
 
-class KitRoadTest : public ::testing::Test {
+class KitRoadTest : public e2e_support::KitLevelFixture {
 protected:
     void SetUp() override {
-        app::SessionOptions options;
-        options.startSceneName = kKitLevel;
-        options.seed = 3;
-        session = std::make_unique<app::GameSession>(options);
-        rt = &session->Runtime();
-        rt->GetLog().AddSink([this](engine::LogLevel level, std::string_view text) {
-            if (level != engine::LogLevel::Info) problems.emplace_back(text);
-        });
-        std::string error;
-        ASSERT_TRUE(session->Start(error)) << error;
-        input = &rt->GetService<engine::Input>();
+        StartLevel(3);
         Step(60);  // the rifle is taken out
     }
     void TearDown() override {
         EXPECT_TRUE(problems.empty()) << problems.size() << " line(s), the first: " << problems.front();
     }
 
-    void Step(int frames = 1) { rt->Steps(frames, 1.0f / 60.0f); }
     void Simulate(float seconds) { rt->Simulate(seconds); }
     void Tap(engine::Key key) {
         input->PressKey(key);
@@ -134,11 +124,6 @@ protected:
         Simulate(1.5f);
         return Tarrow::WeaponsManager::weaponIndex();
     }
-
-    std::unique_ptr<app::GameSession> session;
-    engine::Runtime* rt = nullptr;
-    engine::Input* input = nullptr;
-    std::vector<std::string> problems;
 };
 
 // Road 5: the left button fires the rifle; a head shot counts three times the
