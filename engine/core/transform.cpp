@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
 
+#include "engine/core/assert.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/format.h"
@@ -134,6 +135,21 @@ void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     m_localPosition = p;
     m_localRotation = unit;
     MarkDirty(Change::All);
+}
+
+uint64_t Transform::SetFreshRootPose(Vec3 p, Quat unit) {
+    ENGINE_ASSERT(!m_parent, "SetFreshRootPose on a child");
+    Accepted(kPositionRefused);
+    Accepted(kRotationRefused);
+    m_localPosition = p;
+    m_localRotation = unit;
+    MarkDirty(Change::All);
+    // What RecomposePose makes of a root's finite pose.
+    m_worldRotation = unit;
+    m_worldScale = m_localScale;
+    m_world[3] = Vec4(p + Vec3(0.0f), 1.0f);
+    m_turnDirty = m_originDirty = m_dirty = false;
+    return m_version;
 }
 
 Vec3 Transform::EulerAngles() const {

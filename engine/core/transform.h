@@ -105,6 +105,12 @@ public:
     uint64_t PoseVersion() const { return m_version; }
     // Brings the cached pose up to date and returns the version: the next change bumps it.
     uint64_t FreshPoseVersion() const;
+    // For mirrors that move many roots at once (the physics write-back): sets
+    // a root's finite position and its rotation, already normalised twice as
+    // the world setters do, and leaves the pose fresh; returns its version.
+    // The same bits as SetPositionAndRotation followed by FreshPoseVersion.
+    // Only for a root and finite values: the caller checks.
+    uint64_t SetFreshRootPose(Vec3 p, Quat unit);
     // Bumps whenever the chain of ancestors changes: this transform or one
     // above it gets another parent (or none). Components added to or removed
     // from the ancestors do not bump it. For systems that cache what they

@@ -293,6 +293,10 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBackBodies() {
+    // The poses are read and normalised first, all of them, and stored after:
+    // each body's chain of square roots and divisions then overlaps the next
+    // body's, which a single loop through the transform's setters does not.
+    moved.clear();
     for (RigidBody* b : bodies) {
         BodyState& st = *b->State();
         btRigidBody& rb = *st.rb;
@@ -301,10 +305,19 @@ void PhysicsWorld::Impl::WriteBackBodies() {
         const float maxW = std::max(0.0f, b->maxAngularVelocity);
         if (w.length2() > maxW * maxW) rb.setAngularVelocity(w * (maxW / w.length()));
         const btTransform& pose = rb.getWorldTransform();
-        Transform& t = b->GetTransform();
-        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        st.poseVersion = t.FreshPoseVersion();
         st.motion.pose = pose;
+        const Quat q = FromBt(pose.getRotation());
+        moved.push_back({b, FromBt(pose.getOrigin()), q, glm::normalize(glm::normalize(q))});
+    }
+    for (MovedBody& m : moved) {
+        Transform& t = m.body->GetTransform();
+        BodyState& st = *m.body->State();
+        if (!t.Parent() && Finite(m.position) && Finite(m.unit)) {
+            st.poseVersion = t.SetFreshRootPose(m.position, m.unit);
+        } else {
+            t.SetPositionAndRotation(m.position, m.rotation);
+            st.poseVersion = t.FreshPoseVersion();
+        }
         for (ColliderState* cs : st.ownColliders) cs->poseVersion = st.poseVersion;
     }
 }

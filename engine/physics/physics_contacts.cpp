@@ -12,6 +12,7 @@ namespace engine {
 using physics_detail::ColliderState;
 using physics_detail::ContactEvent;
 using physics_detail::ContactPair;
+using physics_detail::FoundPair;
 
 namespace {
 
@@ -28,9 +29,8 @@ bool KeyLess(const physics_detail::PairKey& x, const physics_detail::PairKey& y)
     return x.a != y.a ? x.a < y.a : x.b < y.b;
 }
 
-// Makes `p` the pair of the colliders of shapes s0 and s1, ordered by id;
-// returns whether s1's came first.
-bool SetOrdered(ContactPair& p, const btCollisionShape& s0, const btCollisionShape& s1, bool trigger) {
+// Makes `p` the pair of the colliders of shapes s0 and s1, ordered by id.
+void SetOrdered(FoundPair& p, const btCollisionShape& s0, const btCollisionShape& s1, bool trigger) {
     const ObjectId id0 = physics_detail::IdOfShape(s0), id1 = physics_detail::IdOfShape(s1);
     auto* c0 = static_cast<Collider*>(s0.getUserPointer());
     auto* c1 = static_cast<Collider*>(s1.getUserPointer());
@@ -39,8 +39,8 @@ bool SetOrdered(ContactPair& p, const btCollisionShape& s0, const btCollisionSha
     p.b = swapped ? c0 : c1;
     p.ida = swapped ? id1 : id0;
     p.idb = swapped ? id0 : id1;
+    p.swapped = swapped;
     p.trigger = trigger;
-    return swapped;
 }
 
 btVector3 VelocityBeforeStep(const btCollisionObject* o) {
@@ -51,19 +51,23 @@ btVector3 VelocityBeforeStep(const btCollisionObject* o) {
     return btVector3(0, 0, 0);
 }
 
+// A manifold's points closer than this touch.
+constexpr float kTouching = 1e-3f;
+
 // The solid contact a manifold holds, if its colliders touch and it is one
 // the components hear of (controllers report their hits from their moves).
-bool SolidPairOf(const btPersistentManifold& man, ContactPair& out) {
-    const int n = man.getNumContacts();
+bool SolidPairOf(const btPersistentManifold& man, FoundPair& out) {
     const btCollisionObject* o0 = man.getBody0();
     const btCollisionObject* o1 = man.getBody1();
     if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
-    constexpr float kTouching = 1e-3f;
-    std::array<float, 4> distance{};
+    // The nearest touching point names the pair's colliders.
+    const int n = std::min(man.getNumContacts(), 4);
+    float nearest = kTouching;
     int best = -1;
-    for (int k = 0; k < n && k < 4; ++k) {
-        distance[k] = man.getContactPoint(k).getDistance();
-        if (distance[k] < kTouching && (best < 0 || distance[k] < distance[best])) best = k;
+    for (int k = 0; k < n; ++k) {
+        const float d = man.getContactPoint(k).getDistance();
+        best = d < nearest ? k : best;
+        nearest = d < nearest ? d : nearest;
     }
     if (best < 0) return false;
     const btManifoldPoint& bp = man.getContactPoint(best);
@@ -72,19 +76,36 @@ bool SolidPairOf(const btPersistentManifold& man, ContactPair& out) {
     if (!s0 || !s1 || !s0->getUserPointer() || !s1->getUserPointer()) return false;
     if (s0->getUserPointer() == s1->getUserPointer()) return false;
     if (physics_detail::IsControllerObject(o0) || physics_detail::IsControllerObject(o1)) return false;
-    const bool swap = SetOrdered(out, *s0, *s1, false);
-    const btVector3 rel = VelocityBeforeStep(o0) - VelocityBeforeStep(o1);  // body0's view
-    out.relativeVelocity = swap ? -FromBt(rel) : FromBt(rel);
-    for (int k = 0; k < n && k < 4; ++k) {
-        if (distance[k] >= kTouching) continue;
-        const btManifoldPoint& cp = man.getContactPoint(k);
+    SetOrdered(out, *s0, *s1, false);
+    out.manifold = &man;
+    return true;
+}
+
+// The pair as the components hear of it: for a solid pair, the relative
+// velocity and the touching points, read from its manifold.
+void Describe(const FoundPair& found, ContactPair& out) {
+    out.ida = found.ida;
+    out.idb = found.idb;
+    out.a = found.a;
+    out.b = found.b;
+    out.trigger = found.trigger;
+    out.contactCount = 0;
+    out.relativeVelocity = Vec3(0);
+    const btPersistentManifold* man = found.manifold;
+    if (!man) return;
+    const bool swap = found.swapped;
+    const btVector3 rel = VelocityBeforeStep(man->getBody0()) - VelocityBeforeStep(man->getBody1());
+    out.relativeVelocity = swap ? -FromBt(rel) : FromBt(rel);  // body0's view, turned to a's
+    const int n = std::min(man->getNumContacts(), 4);
+    for (int k = 0; k < n; ++k) {
+        const btManifoldPoint& cp = man->getContactPoint(k);
+        if (!(cp.getDistance() < kTouching)) continue;
         ContactPoint& point = out.contacts[out.contactCount++];
         point.point = FromBt(cp.getPositionWorldOnB());
         // The normal on body1 points towards body0.
         point.normal = swap ? -FromBt(cp.m_normalWorldOnB) : FromBt(cp.m_normalWorldOnB);
-        point.separation = distance[k];
+        point.separation = cp.getDistance();
     }
-    return true;
 }
 
 template <class F>
@@ -197,7 +218,8 @@ void PhysicsWorld::Impl::GatherContacts() {
                                   triggerTest);
             continue;
         }
-        if (!SolidPairOf(*man, gathered.emplace_back())) gathered.pop_back();
+        FoundPair found;
+        if (SolidPairOf(*man, found)) gathered.push_back(found);
     }
     SortGathered();
 }
@@ -219,11 +241,14 @@ void PhysicsWorld::Impl::SortGathered() {
         std::sort(order.begin(), order.end(), KeyLess);
         keys.swap(lastKeys);
     }
-    scratch.clear();
+    // Sized, not cleared and pushed to: its pairs are written over in place.
+    scratch.resize(order.size());
+    size_t count = 0;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && order[k].a == order[k - 1].a && order[k].b == order[k - 1].b) continue;
-        scratch.push_back(gathered[order[k].index]);
+        Describe(gathered[order[k].index], scratch[count++]);
     }
+    scratch.resize(count);
 }
 
 void PhysicsWorld::Impl::QueueContactChanges() {

@@ -42,6 +42,7 @@ PhysicsWorld::Impl::Impl(Runtime& owner, const Vec3& worldGravity) : runtime(own
     rejoining.reserve(64);
     bodies.reserve(1024);
     tiltedInertia.reserve(64);
+    moved.reserve(1024);
     queryObject.setCollisionShape(&querySphere);
     triggerTest.out = &gathered;
     world.setInternalTickCallback(&Impl::PreTick, this, true);

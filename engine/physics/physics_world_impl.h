@@ -112,6 +112,18 @@ struct ContactPair {
     int contactCount = 0;
 };
 
+// A touching pair as the contact walk finds it: its colliders in order and,
+// for a solid pair, the manifold its points are read from once the pairs are
+// sorted (so each pair's points are written once, into their sorted place).
+struct FoundPair {
+    ObjectId ida, idb;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    const btPersistentManifold* manifold = nullptr;  // none for a trigger pair
+    bool swapped = false;                            // the manifold's first object is b's
+    bool trigger = false;
+};
+
 // A contact pair's place in the sorted order: its ids, and where it was found.
 struct PairKey {
     uint64_t a, b;
@@ -127,7 +139,7 @@ struct QueuedContact {
 
 // Collects the overlapping collider pairs of a trigger's object pair.
 struct TriggerTest final : btCollisionWorld::ContactResultCallback {
-    std::vector<ContactPair>* out = nullptr;
+    std::vector<FoundPair>* out = nullptr;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override;
 };
@@ -161,6 +173,14 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> pending;
     std::vector<RigidBody*> bodies;
     std::vector<RigidBody*> tiltedInertia;  // dynamic bodies whose inertia axes are turned
+    // The bodies a step moved, with their new poses, between reading and storing them.
+    struct MovedBody {
+        RigidBody* body;
+        Vec3 position;
+        Quat rotation;
+        Quat unit;  // normalised as the transform's setters do
+    };
+    std::vector<MovedBody> moved;
     // Bumps whenever a body joins or leaves the world (see NearestBody).
     uint64_t bodySetVersion = 0;
     // Colliders that SyncColliders found re-parented under another body or rescaled.
@@ -169,7 +189,8 @@ struct PhysicsWorld::Impl {
 
     // The pairs in contact after the last step (sorted), this step's as found
     // and in order, and what changed.
-    std::vector<physics_detail::ContactPair> pairs, gathered, scratch;
+    std::vector<physics_detail::ContactPair> pairs, scratch;
+    std::vector<physics_detail::FoundPair> gathered;
     // This step's keys as found, the last sorted step's, and their sorted order.
     std::vector<physics_detail::PairKey> keys, lastKeys, order;
     std::vector<physics_detail::QueuedContact> events;

@@ -405,3 +405,27 @@ TEST_F(TransformTest, ARootsPoseInOneCallIsItsPositionThenRotation) {
     EXPECT_EQ(other->Position(), apart);
     EXPECT_FALSE(log.Texts().empty());
 }
+
+// The physics write-back's setter leaves a root exactly as the general
+// setters followed by a fresh read would, whether the root was read before
+// or already stale, and everything below it follows.
+TEST_F(TransformTest, AFreshRootPoseIsThePoseSetThenRead) {
+    const Vec3 p(4, -1, 7);
+    const Quat q = glm::normalize(Quat(0.3f, 0.1f, -0.7f, 0.2f)) * 1.0001f;  // slightly off unit
+    const Quat unit = glm::normalize(glm::normalize(q));
+    other->SetPositionAndRotation(p, q);
+    const Vec3 position = other->Position();
+    const Quat rotation = other->Rotation();
+    for (const bool readBefore : {true, false}) {
+        const std::string when = readBefore ? "a read root" : "a stale root";
+        root->SetLocalPosition({9, 9, 9});
+        if (readBefore) ReadAll();
+        const uint64_t before = root->PoseVersion();
+        const uint64_t version = root->SetFreshRootPose(p, unit);
+        EXPECT_EQ(version, root->FreshPoseVersion()) << when;
+        EXPECT_EQ(version, before + (readBefore ? 1 : 0)) << when;  // a stale pose had bumped already
+        EXPECT_EQ(root->Position(), position) << when;
+        EXPECT_EQ(root->Rotation(), rotation) << when;
+        ExpectFresh("SetFreshRootPose on " + when);
+    }
+}
