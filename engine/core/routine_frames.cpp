@@ -1,6 +1,8 @@
 #include "engine/core/routine_frames.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -27,14 +29,36 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Blocks of every class put by at the start, out of one slab: the first few
+// routines of a size (a button's timed reaction, the first of a weapon's
+// waits) then take nothing from the heap in the frame that starts them.
+// About 4 KiB of each class, and at least two blocks: more of the small
+// frames, of which more run at once (the many short waits).
+std::size_t KeptAtStart(std::size_t sizeClass) {
+    return std::max<std::size_t>(2, 4096 / (sizeClass * kGrain));
+}
+
 class Pool {
 public:
-    Pool() = default;
+    Pool() {
+        std::size_t bytes = 0;
+        for (std::size_t c = 1; c < kClasses; ++c) bytes += KeptAtStart(c) * c * kGrain;
+        m_slab = static_cast<char*>(::operator new(bytes));
+        m_slabEnd = m_slab + bytes;
+        char* next = m_slab;
+        for (std::size_t c = 1; c < kClasses; ++c)
+            for (std::size_t k = 0; k < KeptAtStart(c); ++k, next += c * kGrain)
+                m_free[c] = new (next) FreeBlock{m_free[c]};
+    }
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
     ~Pool() {
         for (FreeBlock*& head : m_free)
-            while (head) ::operator delete(std::exchange(head, head->next));
+            while (head) {
+                FreeBlock* block = std::exchange(head, head->next);
+                if (!InSlab(block)) ::operator delete(block);
+            }
+        ::operator delete(m_slab);
     }
     static std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain; }
     void* Take(std::size_t size) {
@@ -57,7 +81,13 @@ public:
     }
 
 private:
+    bool InSlab(const void* block) const {
+        return std::less_equal<>{}(m_slab, block) && std::less<>{}(block, m_slabEnd);
+    }
+
     std::array<FreeBlock*, kClasses> m_free{};
+    char* m_slab = nullptr;
+    char* m_slabEnd = nullptr;
 };
 
 Pool& ThreadPool() {
