@@ -12,7 +12,7 @@ namespace engine {
 using physics_detail::ColliderState;
 using physics_detail::ContactEvent;
 using physics_detail::ContactPair;
-using physics_detail::FoundPair;
+using physics_detail::QueuedContact;
 
 namespace {
 
@@ -30,7 +30,7 @@ bool KeyLess(const physics_detail::PairKey& x, const physics_detail::PairKey& y)
 }
 
 // Makes `p` the pair of the colliders of shapes s0 and s1, ordered by id.
-void SetOrdered(FoundPair& p, const btCollisionShape& s0, const btCollisionShape& s1, bool trigger) {
+void SetOrdered(ContactPair& p, const btCollisionShape& s0, const btCollisionShape& s1, bool trigger) {
     const ObjectId id0 = physics_detail::IdOfShape(s0), id1 = physics_detail::IdOfShape(s1);
     auto* c0 = static_cast<Collider*>(s0.getUserPointer());
     auto* c1 = static_cast<Collider*>(s1.getUserPointer());
@@ -56,7 +56,7 @@ constexpr float kTouching = 1e-3f;
 
 // The solid contact a manifold holds, if its colliders touch and it is one
 // the components hear of (controllers report their hits from their moves).
-bool SolidPairOf(const btPersistentManifold& man, FoundPair& out) {
+bool SolidPairOf(const btPersistentManifold& man, ContactPair& out) {
     const btCollisionObject* o0 = man.getBody0();
     const btCollisionObject* o1 = man.getBody1();
     if (o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return false;
@@ -81,26 +81,20 @@ bool SolidPairOf(const btPersistentManifold& man, FoundPair& out) {
     return true;
 }
 
-// The pair as the components hear of it: for a solid pair, the relative
-// velocity and the touching points, read from its manifold.
-void Describe(const FoundPair& found, ContactPair& out) {
-    out.ida = found.ida;
-    out.idb = found.idb;
-    out.a = found.a;
-    out.b = found.b;
-    out.trigger = found.trigger;
-    out.contactCount = 0;
-    out.relativeVelocity = Vec3(0);
-    const btPersistentManifold* man = found.manifold;
-    if (!man) return;
-    const bool swap = found.swapped;
+// What a solid pair that starts in this step brings along: the relative
+// velocity into the pair, and the touching points into the event.
+void DescribeStart(ContactPair& pair, QueuedContact& event) {
+    const btPersistentManifold* man = pair.manifold;
+    const bool swap = pair.swapped;
     const btVector3 rel = VelocityBeforeStep(man->getBody0()) - VelocityBeforeStep(man->getBody1());
-    out.relativeVelocity = swap ? -FromBt(rel) : FromBt(rel);  // body0's view, turned to a's
+    pair.relativeVelocity = swap ? -FromBt(rel) : FromBt(rel);  // body0's view, turned to a's
+    event.pair = pair;
+    event.contactCount = 0;
     const int n = std::min(man->getNumContacts(), 4);
     for (int k = 0; k < n; ++k) {
         const btManifoldPoint& cp = man->getContactPoint(k);
         if (!(cp.getDistance() < kTouching)) continue;
-        ContactPoint& point = out.contacts[out.contactCount++];
+        ContactPoint& point = event.contacts[event.contactCount++];
         point.point = FromBt(cp.getPositionWorldOnB());
         // The normal on body1 points towards body0.
         point.normal = swap ? -FromBt(cp.m_normalWorldOnB) : FromBt(cp.m_normalWorldOnB);
@@ -129,7 +123,8 @@ void SendToCollider(Runtime& runtime, Collider& c, RigidBody* body, F&& f) {
         SendTo(runtime, *bodyObject, f);
 }
 
-Collision ViewOf(const ContactPair& p, bool fromA) {
+Collision ViewOf(const QueuedContact& event, bool fromA) {
+    const ContactPair& p = event.pair;
     Collision col;
     Collider& other = fromA ? *p.b : *p.a;
     col.collider = &other;
@@ -137,9 +132,9 @@ Collision ViewOf(const ContactPair& p, bool fromA) {
     col.body = other.AttachedBody();
     col.transform = col.body ? &col.body->GetTransform() : &other.GetTransform();
     col.relativeVelocity = fromA ? p.relativeVelocity : -p.relativeVelocity;
-    col.contactCount = p.contactCount;
-    for (int i = 0; i < p.contactCount; ++i) {
-        col.contacts[i] = p.contacts[i];
+    col.contactCount = event.contactCount;
+    for (int i = 0; i < event.contactCount; ++i) {
+        col.contacts[i] = event.contacts[i];
         if (!fromA) col.contacts[i].normal = -col.contacts[i].normal;
     }
     return col;
@@ -164,7 +159,9 @@ btScalar physics_detail::TriggerTest::addSingleResult(btManifoldPoint& cp, const
     return 0;
 }
 
-void physics_detail::DeliverContact(Runtime& runtime, ContactEvent kind, const ContactPair& p) {
+void physics_detail::DeliverContact(Runtime& runtime, const QueuedContact& event) {
+    const ContactPair& p = event.pair;
+    const ContactEvent kind = event.kind;
     Collider& a = *p.a;
     Collider& b = *p.b;
     const ObjectId ida = p.ida, idb = p.idb;
@@ -192,8 +189,8 @@ void physics_detail::DeliverContact(Runtime& runtime, ContactEvent kind, const C
             break;
         case ContactEvent::Start:
         case ContactEvent::End: {
-            const Collision fromA = ViewOf(p, true);
-            const Collision fromB = ViewOf(p, false);
+            const Collision fromA = ViewOf(event, true);
+            const Collision fromB = ViewOf(event, false);
             const bool start = kind == ContactEvent::Start;
             tellBoth([&](Component& c, bool toA) {
                 const Collision& view = toA ? fromA : fromB;
@@ -218,7 +215,7 @@ void PhysicsWorld::Impl::GatherContacts() {
                                   triggerTest);
             continue;
         }
-        FoundPair found;
+        ContactPair found;
         if (SolidPairOf(*man, found)) gathered.push_back(found);
     }
     SortGathered();
@@ -241,32 +238,41 @@ void PhysicsWorld::Impl::SortGathered() {
         std::sort(order.begin(), order.end(), KeyLess);
         keys.swap(lastKeys);
     }
-    // Sized, not cleared and pushed to: its pairs are written over in place.
-    scratch.resize(order.size());
-    size_t count = 0;
+    scratch.clear();
     for (size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && order[k].a == order[k - 1].a && order[k].b == order[k - 1].b) continue;
-        Describe(gathered[order[k].index], scratch[count++]);
+        scratch.push_back(gathered[order[k].index]);
     }
-    scratch.resize(count);
 }
 
 void PhysicsWorld::Impl::QueueContactChanges() {
     events.clear();
+    auto queue = [&](ContactEvent kind, const ContactPair& p) -> QueuedContact& {
+        QueuedContact& e = events.emplace_back();
+        e.kind = kind;
+        e.pair = p;
+        return e;
+    };
     size_t i = 0, j = 0;
     const auto& old = pairs;
-    const auto& now = scratch;
+    auto& now = scratch;
     while (i < old.size() || j < now.size()) {
         if (j == now.size() || (i < old.size() && PairLess(old[i], now[j]))) {
-            events.push_back({old[i].trigger ? ContactEvent::Leave : ContactEvent::End, old[i]});
+            queue(old[i].trigger ? ContactEvent::Leave : ContactEvent::End, old[i]);
             ++i;
         } else if (i == old.size() || PairLess(now[j], old[i])) {
-            events.push_back({now[j].trigger ? ContactEvent::Enter : ContactEvent::Start, now[j]});
-            // A trigger stays in every step of overlap, the step of enter included.
-            if (now[j].trigger) events.push_back({ContactEvent::Stay, now[j]});
+            if (now[j].trigger) {
+                queue(ContactEvent::Enter, now[j]);
+                // A trigger stays in every step of overlap, the step of enter included.
+                queue(ContactEvent::Stay, now[j]);
+            } else {
+                DescribeStart(now[j], queue(ContactEvent::Start, now[j]));
+            }
             ++j;
         } else {
-            if (now[j].trigger) events.push_back({ContactEvent::Stay, now[j]});
+            // A pair that goes on keeps what it met with.
+            now[j].relativeVelocity = old[i].relativeVelocity;
+            if (now[j].trigger) queue(ContactEvent::Stay, now[j]);
             ++i;
             ++j;
         }
@@ -281,7 +287,7 @@ void PhysicsWorld::Impl::DeliverQueuedContacts() {
         if (Object::Resolve(p.ida) != p.a || Object::Resolve(p.idb) != p.b) continue;
         const bool ending = ev.kind == ContactEvent::Leave || ev.kind == ContactEvent::End;
         if (!ending && (!p.a->InWorld() || !p.b->InWorld())) continue;
-        physics_detail::DeliverContact(runtime, ev.kind, p);
+        physics_detail::DeliverContact(runtime, ev);
     }
 }
 
@@ -289,9 +295,11 @@ void PhysicsWorld::Impl::EndPairsOf(Collider& c) {
     // The pairs it was part of end now, while it still exists.
     for (size_t i = 0; i < pairs.size();) {
         if (pairs[i].a == &c || pairs[i].b == &c) {
-            const ContactPair p = pairs[i];
+            QueuedContact end;
+            end.pair = pairs[i];
+            end.kind = end.pair.trigger ? ContactEvent::Leave : ContactEvent::End;
             pairs.erase(pairs.begin() + static_cast<std::ptrdiff_t>(i));
-            physics_detail::DeliverContact(runtime, p.trigger ? ContactEvent::Leave : ContactEvent::End, p);
+            physics_detail::DeliverContact(runtime, end);
         } else {
             ++i;
         }

@@ -82,8 +82,10 @@ struct Collision {
     RigidBody* body = nullptr;         // the other collider's body (may be empty)
     Transform* transform = nullptr;    // the other's body transform, else its collider's
     Collider* thisCollider = nullptr;  // the receiver's own collider of the pair
-    // Receiver's velocity minus the other's, taken before the step in which they met.
+    // Receiver's velocity minus the other's, taken before the step in which
+    // they met (an end reports the same).
     Vec3 relativeVelocity{0};
+    // Where they touch at the start; an end, with the two apart, has none.
     std::array<ContactPoint, 4> contacts{};
     int contactCount = 0;
 

@@ -106,22 +106,12 @@ struct ContactPair {
     ObjectId ida, idb;
     Collider* a = nullptr;
     Collider* b = nullptr;
+    // A solid pair's manifold in the step that found it (its points are read
+    // only when the pair starts); stale in any later step.
+    const btPersistentManifold* manifold = nullptr;
+    bool swapped = false;  // the manifold's first object is b's
     bool trigger = false;
-    Vec3 relativeVelocity{0};                // a's minus b's
-    std::array<ContactPoint, 4> contacts{};  // normals towards a
-    int contactCount = 0;
-};
-
-// A touching pair as the contact walk finds it: its colliders in order and,
-// for a solid pair, the manifold its points are read from once the pairs are
-// sorted (so each pair's points are written once, into their sorted place).
-struct FoundPair {
-    ObjectId ida, idb;
-    Collider* a = nullptr;
-    Collider* b = nullptr;
-    const btPersistentManifold* manifold = nullptr;  // none for a trigger pair
-    bool swapped = false;                            // the manifold's first object is b's
-    bool trigger = false;
+    Vec3 relativeVelocity{0};  // a's minus b's, before the step in which they met
 };
 
 // A contact pair's place in the sorted order: its ids, and where it was found.
@@ -135,18 +125,21 @@ enum class ContactEvent { Enter, Stay, Leave, Start, End };
 struct QueuedContact {
     ContactEvent kind;
     ContactPair pair;
+    // A start's touching points, normals towards a; an end has none.
+    std::array<ContactPoint, 4> contacts;
+    int contactCount = 0;
 };
 
 // Collects the overlapping collider pairs of a trigger's object pair.
 struct TriggerTest final : btCollisionWorld::ContactResultCallback {
-    std::vector<FoundPair>* out = nullptr;
+    std::vector<ContactPair>* out = nullptr;
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override;
 };
 
 // Calls the event's callbacks on the components of both colliders' objects
 // (and of their bodies' objects), as long as both colliders still exist.
-void DeliverContact(Runtime& runtime, ContactEvent kind, const ContactPair& p);
+void DeliverContact(Runtime& runtime, const QueuedContact& event);
 
 }  // namespace physics_detail
 
@@ -189,8 +182,7 @@ struct PhysicsWorld::Impl {
 
     // The pairs in contact after the last step (sorted), this step's as found
     // and in order, and what changed.
-    std::vector<physics_detail::ContactPair> pairs, scratch;
-    std::vector<physics_detail::FoundPair> gathered;
+    std::vector<physics_detail::ContactPair> pairs, gathered, scratch;
     // This step's keys as found, the last sorted step's, and their sorted order.
     std::vector<physics_detail::PairKey> keys, lastKeys, order;
     std::vector<physics_detail::QueuedContact> events;

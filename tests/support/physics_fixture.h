@@ -17,7 +17,7 @@ namespace testing_support {
 class ContactRecorder : public engine::Component {
 public:
     std::vector<std::string> events;
-    std::vector<engine::Collision> starts;
+    std::vector<engine::Collision> starts, ends;
     void TriggerEnter(engine::Collider& o) override { events.push_back("enter " + o.GetObject().Name()); }
     void TriggerStay(engine::Collider& o) override { events.push_back("stay " + o.GetObject().Name()); }
     void TriggerLeave(engine::Collider& o) override { events.push_back("leave " + o.GetObject().Name()); }
@@ -27,6 +27,7 @@ public:
     }
     void CollisionEnd(const engine::Collision& c) override {
         events.push_back("end " + c.collider->GetObject().Name());
+        ends.push_back(c);
     }
     int Count(const std::string& line) const {
         int n = 0;

@@ -109,6 +109,8 @@ TEST_F(ContactTest, TriggerWithoutAnyBodyStaysSilent) {
     EXPECT_TRUE(rec.events.empty());
 }
 
+// A start brings the speed they met with and the touching points; the end,
+// once they are apart, has no points and the same speed they met with.
 TEST_F(ContactTest, CollisionStartCarriesRelativeSpeed) {
     Floor();
     SceneObject& ball = Ball("Ball", {0, 5.5f, 0}, 0.5f);  // falls 5 m
@@ -127,7 +129,12 @@ TEST_F(ContactTest, CollisionStartCarriesRelativeSpeed) {
     EXPECT_EQ(rec.Count("end Floor"), 0);
     ball.GetComponent<RigidBody>()->SetVelocity({0, 8, 0});
     PhysicsSteps(10);
-    EXPECT_EQ(rec.Count("end Floor"), 1);
+    ASSERT_EQ(rec.Count("end Floor"), 1);
+    const Collision& end = rec.ends.front();
+    EXPECT_EQ(end.thisCollider, ball.GetComponent<SphereCollider>());
+    EXPECT_EQ(end.collider, c.collider);
+    EXPECT_EQ(end.contactCount, 0);
+    EXPECT_EQ(end.relativeVelocity, c.relativeVelocity);
 }
 
 TEST_F(ContactTest, LayerMatrixDecidesWhatCollides) {
