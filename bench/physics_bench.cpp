@@ -70,6 +70,58 @@ void BM_BulletRayTest(benchmark::State& state) {
 }
 BENCHMARK(BM_BulletRayTest);
 
+// The kit range's ground: a 100 m field of 33 x 33 samples, and aim rays of
+// unlimited length from a player's eye height, as the camera casts them.
+struct TerrainScene {
+    Runtime runtime;
+    PhysicsWorld& physics;
+    std::vector<Vec3> directions;
+    TerrainScene() : physics(runtime.AddService<PhysicsWorld>(runtime)) {
+        runtime.SetConsoleEcho(false);
+        auto& field = runtime.CreateObject("Terrain").AddComponent<TerrainCollider>();
+        field.samplesX = field.samplesZ = 33;
+        field.size = {100, 100};
+        for (int z = 0; z < 33; ++z)
+            for (int x = 0; x < 33; ++x) field.heights.push_back(2 * std::sin(x * 0.4f) * std::cos(z * 0.3f));
+        physics.Flush();
+        for (int i = 0; i < 64; ++i) {
+            const float turn = 0.098f * static_cast<float>(i);
+            directions.push_back(
+                glm::normalize(Vec3(std::cos(turn), -0.05f - 0.01f * (i % 8), std::sin(turn))));
+        }
+    }
+};
+
+void BM_EngineTerrainRay(benchmark::State& state) {
+    TerrainScene scene;
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        RayHit hit;
+        hits += scene.physics.RayCast({50, 4, 50}, scene.directions[i & 63], hit);
+        ++i;
+    }
+    state.counters["hit_ratio"] = double(hits) / double(i);
+}
+BENCHMARK(BM_EngineTerrainRay)->Unit(benchmark::kMicrosecond);
+
+// The same rays through Bullet's own ray test, to the engine's longest query distance.
+void BM_BulletTerrainRay(benchmark::State& state) {
+    TerrainScene scene;
+    btDiscreteDynamicsWorld& world = scene.physics.NativeWorld();
+    size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const btVector3 from(50, 4, 50);
+        const Vec3 e = Vec3(50, 4, 50) + scene.directions[i & 63] * PhysicsWorld::kMaxQueryDistance;
+        const btVector3 to(e.x, e.y, e.z);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        world.rayTest(from, to, cb);
+        hits += cb.hasHit();
+        ++i;
+    }
+    state.counters["hit_ratio"] = double(hits) / double(i);
+}
+BENCHMARK(BM_BulletTerrainRay)->Unit(benchmark::kMicrosecond);
+
 constexpr int kBodies = 500;
 constexpr float kStep = 0.02f;
 

@@ -54,6 +54,54 @@ btScalar EnterBox(const btVector3& from, const btVector3& d, const btVector3& ha
     return axis >= 0 && enter > 0 ? enter : -1;
 }
 
+// The part [enter, leave] of the segment from -> from + d (as fractions of
+// it) inside the box lo..hi; false when it misses the box.
+bool ClipToBox(const btVector3& from, const btVector3& d, const btVector3& lo, const btVector3& hi,
+               btScalar& enter, btScalar& leave) {
+    enter = 0;
+    leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            continue;
+        }
+        const btScalar inv = 1 / d[i];
+        btScalar near = (lo[i] - from[i]) * inv, far = (hi[i] - from[i]) * inv;
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+// Hands the hits of a test over part of the ray on to the whole ray's
+// callback, their fractions turned into fractions of the whole ray.
+class PartOfRay final : public btCollisionWorld::RayResultCallback {
+public:
+    PartOfRay(btCollisionWorld::RayResultCallback& whole, btScalar enter, btScalar leave)
+        : m_whole(whole), m_enter(enter), m_span(leave - enter) {
+        m_collisionFilterGroup = whole.m_collisionFilterGroup;
+        m_collisionFilterMask = whole.m_collisionFilterMask;
+        m_flags = whole.m_flags;
+        m_closestHitFraction = std::min(btScalar(1), (whole.m_closestHitFraction - enter) / m_span);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+        const btScalar part = hit.m_hitFraction;
+        hit.m_hitFraction = m_enter + part * m_span;
+        if (hit.m_hitFraction > 1 || hit.m_hitFraction >= m_whole.m_closestHitFraction)
+            return m_closestHitFraction;
+        m_whole.addSingleResult(hit, normalInWorldSpace);
+        // A closest-hit callback has moved its limit in; an all-hits one has not.
+        m_closestHitFraction = std::min(btScalar(1), (m_whole.m_closestHitFraction - m_enter) / m_span);
+        return m_closestHitFraction;
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& m_whole;
+    btScalar m_enter, m_span;
+};
+
 class PrimitiveRay final : public btBroadphaseRayCallback {
 public:
     PrimitiveRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
@@ -84,6 +132,9 @@ public:
             case BOX_SHAPE_PROXYTYPE:
                 Box(*object, static_cast<const btBoxShape&>(*shape));
                 break;
+            case TERRAIN_SHAPE_PROXYTYPE:
+                Terrain(*object, *shape);
+                break;
             default:
                 btCollisionWorld::rayTestSingle(m_fromPose, m_toPose, object, shape,
                                                 object->getWorldTransform(), m_result);
@@ -110,6 +161,27 @@ private:
         btVector3 normal(0, 0, 0);
         normal[axis] = sign;
         Report(object, t, pose.getBasis() * normal);
+    }
+
+    // Bullet walks a height field's cells along the whole ray, far outside
+    // the field too: a ray of a kilometre over a field of 3 m cells visits
+    // some 300 cells for each one it could hit. Only the part of the ray over
+    // the field's bounds (a little larger, for rounding) is tested.
+    void Terrain(btCollisionObject& object, const btCollisionShape& field) {
+        const btTransform& pose = object.getWorldTransform();
+        const btVector3 from = pose.invXform(m_from);
+        const btVector3 d = pose.getBasis().transpose() * (m_to - m_from);
+        btVector3 lo, hi;
+        field.getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 slack = (hi - lo) * btScalar(1e-3) + btVector3(1e-3f, 1e-3f, 1e-3f);
+        btScalar enter = 0, leave = 1;
+        if (!ClipToBox(from, d, lo - slack, hi + slack, enter, leave)) return;
+        if (enter >= m_result.m_closestHitFraction || !(leave > enter)) return;
+        btTransform partFrom = m_fromPose, partTo = m_toPose;
+        partFrom.setOrigin(m_from + (m_to - m_from) * enter);
+        partTo.setOrigin(m_from + (m_to - m_from) * leave);
+        PartOfRay part(m_result, enter, leave);
+        btCollisionWorld::rayTestSingle(partFrom, partTo, &object, &field, pose, part);
     }
 
     void Report(const btCollisionObject& object, btScalar fraction, const btVector3& worldNormal) {

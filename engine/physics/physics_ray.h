@@ -2,7 +2,9 @@
 // btCollisionWorld::rayTest does, but answers a sphere or a box standing on
 // its own with an exact ray test in place of Bullet's general convex cast (an
 // iterative solver costing about a microsecond per candidate, most of a
-// long ray's time among many spheres). Other shapes, and a body's compound,
+// long ray's time among many spheres). A height field is tested by Bullet
+// over only the part of the ray above its bounds (Bullet's walk of its cells
+// would go on to the ray's far end). Other shapes, and a body's compound,
 // still go through Bullet's per-object test.
 //
 // The answers are Bullet's up to the convex cast's tolerance: the same

@@ -146,3 +146,72 @@ TEST_F(PrimitiveRayTest, ARayStartingInsideMissesThatShapeAsBulletsDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bumpy, turned height field of 32 x 32 cells of 3.125 m, as a scene's
+// terrain is built, and rays over it from near and far.
+class TerrainRayTest : public ::testing::Test {
+protected:
+    TerrainRayTest() {
+        std::mt19937 rng(99);
+        std::uniform_real_distribution<float> bump(-1, 1);
+        for (int z = 0; z < 33; ++z)
+            for (int x = 0; x < 33; ++x)
+                heights.push_back(4 * std::sin(x * 0.4f) * std::cos(z * 0.3f) + bump(rng));
+        const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+        field = std::make_unique<btHeightfieldTerrainShape>(33, 33, heights.data(), 1.0f, *lo, *hi, 1,
+                                                            PHY_FLOAT, false);
+        field->setLocalScaling(btVector3(3.125f, 1, 3.125f));
+        object.setCollisionShape(field.get());
+        object.setWorldTransform(
+            btTransform(btQuaternion(btVector3(0, 1, 0), 0.6f), btVector3(40, (*lo + *hi) / 2, -20)));
+        world.addCollisionObject(&object);
+    }
+    ~TerrainRayTest() override { world.removeCollisionObject(&object); }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<float> heights;
+    std::unique_ptr<btHeightfieldTerrainShape> field;
+    btCollisionObject object;
+};
+
+// Tested over only the part of the ray above the field, the answers are
+// Bullet's whole-ray ones: for rays of metres to a kilometre and beyond,
+// starting over the field or far off it, and for rays straight down and
+// level ones (which the clipping handles on their own).
+TEST_F(TerrainRayTest, AnswersAsBulletsTestOverTheWholeRay) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> over(-40, 120), height(-8, 12), unit(-1, 1);
+    const std::array<float, 4> lengths{5, 80, 1000, 1e6f};
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const btVector3 from(over(rng), height(rng), over(rng) - 60);
+        btVector3 d(unit(rng), unit(rng) * 0.5f, unit(rng));
+        if (i % 10 == 0) d = btVector3(0, -1, 0);  // straight down
+        if (i % 10 == 1) d.setY(0);                // level
+        if (d.length2() < 1e-6f) d = btVector3(1, -0.1f, 0);
+        const float length = lengths[static_cast<size_t>(i) % lengths.size()];
+        const btVector3 to = from + d.normalized() * length;
+        Closest bullet(from, to), ours(from, to);
+        world.rayTest(from, to, bullet);
+        engine::physics_detail::RayTest(world, from, to, ours);
+        ASSERT_EQ(ours.hasHit(), bullet.hasHit()) << "ray " << i;
+        if (!ours.hasHit()) continue;
+        ++hits;
+        const double slack = 1e-4 + 1e-6 * length;  // a float fraction of the ray's length
+        EXPECT_NEAR(ours.m_hitPointWorld.distance(bullet.m_hitPointWorld), 0, slack) << "ray " << i;
+        EXPECT_NEAR(ours.m_hitNormalWorld.dot(bullet.m_hitNormalWorld), 1, 1e-4) << "ray " << i;
+
+        btCollisionWorld::AllHitsRayResultCallback allBullet(from, to), allOurs(from, to);
+        world.rayTest(from, to, allBullet);
+        engine::physics_detail::RayTest(world, from, to, allOurs);
+        EXPECT_EQ(allOurs.m_hitFractions.size(), allBullet.m_hitFractions.size()) << "ray " << i;
+    }
+    EXPECT_GT(hits, 250);  // the rays do meet the field
+}
+
+}  // namespace
