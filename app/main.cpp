@@ -160,7 +160,8 @@ int Run(int argc, char** argv) {
     const bool windowOnly = !window.screenshotPath.empty() || !window.clicks.empty() ||
                             !window.drags.empty() || !window.resizes.empty() || !window.keys.empty() ||
                             !window.motions.empty();
-    if (!headless && app::WindowAvailable()) {
+    std::string noWindow;
+    if (!headless && app::WindowAvailable(&noWindow)) {
         app::GameSession session(play.session);
         std::string error;
         if (!session.Start(error)) {
@@ -198,8 +199,8 @@ int Run(int argc, char** argv) {
     if (windowOnly) {
         std::fprintf(stderr,
                      "--screenshot, --click, --drag, --resize, --key and --mouse-motion need a window, and "
-                     "none can be "
-                     "opened\n");
+                     "none can be opened (%s)\n",
+                     noWindow.empty() ? "headless was asked for" : noWindow.c_str());
         return 2;
     }
     if (!headless && !play.quiet) std::puts("No display can be opened: running headless.");

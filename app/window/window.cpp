@@ -437,9 +437,11 @@ bool ParseResize(const std::string& text, ScriptedResize& out) {
     return true;
 }
 
-bool WindowAvailable() {
+bool WindowAvailable(std::string* why) {
     Display d;
-    return d.Open("probe", 16, 16, SDL_WINDOW_HIDDEN);
+    if (d.Open("probe", 16, 16, SDL_WINDOW_HIDDEN)) return true;
+    if (why) *why = SDL_GetError();
+    return false;
 }
 
 std::optional<int> RunWindow(engine::Runtime& runtime, const WindowOptions& options) {

@@ -105,8 +105,9 @@ bool ParseKey(const std::string& text, ScriptedKey& out);
 // Parses "DX,DY@FRAME+STEPS"; false when the text is not of that form.
 bool ParseMotion(const std::string& text, ScriptedMotion& out);
 
-// Whether a window with an OpenGL 3.3 core context can be opened here.
-bool WindowAvailable();
+// Whether a window with an OpenGL 3.3 core context can be opened here; when
+// not, `why` (if given) says what failed.
+bool WindowAvailable(std::string* why = nullptr);
 
 // Opens the window and runs frames until a quit is requested or
 // options.frames have run: 0 when all went well, 1 when drawing could not
