@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/math/types.h"
 #include "engine/physics/body_pushes.h"
+#include "engine/physics/physics_types.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -107,6 +108,17 @@ struct BodyState {
     bool inWorld = false;
     bool massWarned = false;
 };
+
+// What a body's constraints (BodyConstraints flags) leave of each axis of
+// its motion: 0 where frozen, 1 where free.
+inline btVector3 LinearFactor(uint32_t k) {
+    return btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                     k & kFreezePositionZ ? 0 : 1);
+}
+inline btVector3 AngularFactor(uint32_t k) {
+    return btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                     k & kFreezeRotationZ ? 0 : 1);
+}
 
 // The world directions of a body's principal axes of inertia, turned from the
 // body's own axes by `tilt`.

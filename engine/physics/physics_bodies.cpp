@@ -89,10 +89,11 @@ void ApplySoftSettings(RigidBody& b, BodyState& st, Vec3 gravity, float dt) {
     }
     if (ap.constraints != b.constraints) {
         const uint32_t k = b.constraints;
-        rb.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
-                                     k & kFreezePositionZ ? 0 : 1));
-        rb.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
-                                      k & kFreezeRotationZ ? 0 : 1));
+        rb.setLinearFactor(physics_detail::LinearFactor(k));
+        rb.setAngularFactor(physics_detail::AngularFactor(k));
+        // A frozen axis stops: what moved along it before the freeze stays put.
+        rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
+        rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
         ap.constraints = k;
     }
     if (ap.sleep != b.sleepThreshold) {

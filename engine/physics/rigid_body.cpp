@@ -56,7 +56,9 @@ Vec3 RigidBody::Velocity() const {
 void RigidBody::SetVelocity(Vec3 v) {
     if (!CheckFinite(*this, v, "SetVelocity")) return;
     if (btRigidBody* rb = Pushable(*this)) {
-        rb->setLinearVelocity(ToBt(v) * rb->getLinearFactor());
+        // The constraints as they are now, not as the last step applied them:
+        // an axis freed in this frame takes its velocity.
+        rb->setLinearVelocity(ToBt(v) * physics_detail::LinearFactor(constraints));
         if (v != Vec3(0)) rb->activate(true);
     }
 }
@@ -72,7 +74,7 @@ void RigidBody::SetAngularVelocity(Vec3 w) {
         const float len = glm::length(w);
         const float maxW = std::max(0.0f, maxAngularVelocity);
         if (len > maxW) w *= maxW / len;
-        rb->setAngularVelocity(ToBt(w) * rb->getAngularFactor());
+        rb->setAngularVelocity(ToBt(w) * physics_detail::AngularFactor(constraints));
         if (w != Vec3(0)) rb->activate(true);
     }
 }

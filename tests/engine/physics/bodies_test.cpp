@@ -92,6 +92,40 @@ TEST_F(BodyTest, ForceModes) {
     }
 }
 
+// A velocity and a change of constraints in one frame, in either order: the
+// constraints as they stand when the step runs decide which axes move.
+TEST_F(BodyTest, VelocitySetInTheFrameOfAConstraintChangeFollowsTheNewConstraints) {
+    physics.SetGravity({0, 0, 0});
+    struct Case {
+        const char* what;
+        uint32_t before, after;
+        bool velocityFirst;
+        Vec3 moved;  // the position after one step of 1 m/s on every axis
+    };
+    const float dt = Dt();
+    const Case cases[] = {
+        {"freed, then set", kFreezePositionX, kFreezeNone, false, {dt, dt, dt}},
+        {"set, then freed", kFreezePositionX, kFreezeNone, true, {0, dt, dt}},
+        {"frozen, then set", kFreezeNone, kFreezePositionY, false, {dt, 0, dt}},
+        {"set, then frozen", kFreezeNone, kFreezePositionY, true, {dt, 0, dt}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& o = Ball(c.what, {0, 0, 0}, 0.5f);
+        auto& b = *o.GetComponent<RigidBody>();
+        b.constraints = c.before;
+        PhysicsSteps(1);
+        if (c.velocityFirst) b.SetVelocity({1, 1, 1});
+        b.constraints = c.after;
+        if (!c.velocityFirst) b.SetVelocity({1, 1, 1});
+        PhysicsSteps(1);
+        const Vec3 p = o.GetTransform().Position();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(p[axis], c.moved[axis], 1e-5f) << c.what << " axis " << axis;
+        runtime.Destroy(o);
+        PhysicsSteps(1);
+    }
+}
+
 TEST_F(BodyTest, ConstraintsSleepAndAngularLimit) {
     physics.SetGravity({0, 0, 0});
     SceneObject& o = Ball("B", {0, 0, 0}, 0.5f);
