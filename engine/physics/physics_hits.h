@@ -14,14 +14,29 @@ struct HitFilter {
     uint32_t mask;
     bool triggers;
     const btCollisionObject* self = nullptr;
+    const Transform* ignoreBelow = nullptr;  // colliders on it or below it are passed over
     bool Accepts(const btBroadphaseProxy* proxy) const {
         if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == self) return false;
+        if (ignoreBelow && Below(*o)) return false;
         return triggers || !IsTriggerObject(o);
     }
     bool AcceptsCollider(const Collider* c) const {
-        return c && ((1u << c->GetObject().Layer()) & mask) && (triggers || !c->isTrigger);
+        return c && ((1u << c->GetObject().Layer()) & mask) && (triggers || !c->isTrigger) &&
+               !(ignoreBelow && c->GetTransform().IsChildOf(*ignoreBelow));
+    }
+
+private:
+    // Whether the whole object is below the ignored transform: a body's
+    // object (so all of its colliders), or a collider's own.
+    bool Below(const btCollisionObject& o) const {
+        const Transform* owner = nullptr;
+        if (o.getUserIndex() == kKindBody)
+            owner = &static_cast<const RigidBody*>(o.getUserPointer())->GetTransform();
+        else if (o.getUserIndex() == kKindCollider)
+            owner = &static_cast<const Collider*>(o.getUserPointer())->GetTransform();
+        return owner && owner->IsChildOf(*ignoreBelow);
     }
 };
 

@@ -108,7 +108,7 @@ constexpr float kReachSlack = 1e-4f;  // metres
 }  // namespace
 
 bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDistance, uint32_t layerMask,
-                           TriggerQuery triggers) {
+                           TriggerQuery triggers, const Transform* ignoreBelow) {
     Flush();
     if (!ValidQuery(m_runtime.GetLog(), "RayCast", origin, direction, maxDistance, true)) return false;
     const float limit = std::min(maxDistance, kMaxQueryDistance);
@@ -117,7 +117,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
     const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)});
+    ClosestRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries), nullptr, ignoreBelow});
     physics_detail::RayTest(m_impl->world, from, to, cb);
     if (!cb.m_collisionObject) return false;
     cb.best = physics_detail::ResolveHit(cb.m_collisionObject, cb.hasInfo ? &cb.info : nullptr);
@@ -128,7 +128,7 @@ bool PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDi
 }
 
 int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& hits, float maxDistance,
-                             uint32_t layerMask, TriggerQuery triggers) {
+                             uint32_t layerMask, TriggerQuery triggers, const Transform* ignoreBelow) {
     Flush();
     hits.clear();
     if (!ValidQuery(m_runtime.GetLog(), "RayCastAll", origin, direction, maxDistance, true)) return 0;
@@ -137,7 +137,8 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
     const float length = limit + kReachSlack;
     const Vec3 dir = glm::normalize(direction);
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    AllRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)}, hits, from, to, length);
+    AllRay cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries), nullptr, ignoreBelow}, hits,
+              from, to, length);
     physics_detail::RayTest(m_impl->world, from, to, cb);
     std::sort(hits.begin(), hits.end(),
               [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
@@ -145,7 +146,7 @@ int PhysicsWorld::RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& h
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit& hit, float maxDistance,
-                              uint32_t layerMask, TriggerQuery triggers) {
+                              uint32_t layerMask, TriggerQuery triggers, const Transform* ignoreBelow) {
     Flush();
     Log& log = m_runtime.GetLog();
     if (!ValidQuery(log, "SphereCast", origin, direction, maxDistance, true)) return false;
@@ -153,7 +154,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit&
         log.Warning("PhysicsWorld::SphereCast: radius must be 0 or more; no hit");
         return false;
     }
-    if (radius == 0) return RayCast(origin, direction, hit, maxDistance, layerMask, triggers);
+    if (radius == 0) return RayCast(origin, direction, hit, maxDistance, layerMask, triggers, ignoreBelow);
     const float limit = std::min(maxDistance, kMaxQueryDistance);
     if (limit <= 0) return false;
     // A surface at exactly the maximum distance counts as a hit.
@@ -163,7 +164,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit&
     sphere.setUnscaledRadius(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    ClosestSweep cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries)});
+    ClosestSweep cb(HitFilter{layerMask, TriggersFor(triggers, triggersInQueries), nullptr, ignoreBelow});
     m_impl->world.convexSweepTest(&sphere, from, to, cb, 0);
     if (!cb.best.collider) return false;
     physics_detail::FillHit(hit, cb.best, FromBt(cb.point), FromBt(cb.normal.normalized()),

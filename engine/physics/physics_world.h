@@ -50,18 +50,24 @@ public:
     static constexpr float kMaxQueryDistance = 1e6f;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    // The casts pass over the colliders on `ignoreBelow` and below it, when
+    // given: a caller's own, which a cast from inside it would meet first.
+
     // Closest hit along the ray; false (hit untouched) when nothing is hit.
     bool RayCast(Vec3 origin, Vec3 direction, RayHit& hit, float maxDistance = kInfinity,
                  uint32_t layerMask = kDefaultQueryLayers,
-                 TriggerQuery triggers = TriggerQuery::UseProjectSetting);
+                 TriggerQuery triggers = TriggerQuery::UseProjectSetting,
+                 const Transform* ignoreBelow = nullptr);
     // Every hit along the ray, nearest first, written over `hits`; returns their number.
     int RayCastAll(Vec3 origin, Vec3 direction, std::vector<RayHit>& hits, float maxDistance = kInfinity,
                    uint32_t layerMask = kDefaultQueryLayers,
-                   TriggerQuery triggers = TriggerQuery::UseProjectSetting);
+                   TriggerQuery triggers = TriggerQuery::UseProjectSetting,
+                   const Transform* ignoreBelow = nullptr);
     // First hit of a sphere of `radius` swept from origin along direction.
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, RayHit& hit, float maxDistance = kInfinity,
                     uint32_t layerMask = kDefaultQueryLayers,
-                    TriggerQuery triggers = TriggerQuery::UseProjectSetting);
+                    TriggerQuery triggers = TriggerQuery::UseProjectSetting,
+                    const Transform* ignoreBelow = nullptr);
     // Every collider whose volume overlaps the sphere, written over `found`; returns their number.
     int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& found,
                       uint32_t layerMask = kAllLayers,

@@ -175,13 +175,11 @@ void FirstPersonController::Move() {
     } else if (isGrounded) {
         const engine::Vec3 origin = m_Transform->Position() + m_Controller->center;
         engine::RayHit hit;
-        // Not a trigger, and not the player's own capsule, which the sphere starts in: on a layer of
-        // its own the player is left out by it (the default layer is the ground's too).
-        const int own = GetObject().Layer();
-        const uint32_t floorLayers = engine::kDefaultQueryLayers & (own == 0 ? ~0u : ~(1u << own));
-        if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(origin, m_Controller->radius, -engine::kUp,
-                                                                   hit, m_Controller->height * 0.5f,
-                                                                   floorLayers, engine::TriggerQuery::Ignore))
+        // Not a trigger, and not the player's own capsule (or anything it carries), which the sphere starts
+        // in.
+        if (!runtime.GetService<engine::PhysicsWorld>().SphereCast(
+                origin, m_Controller->radius, -engine::kUp, hit, m_Controller->height * 0.5f,
+                engine::kDefaultQueryLayers, engine::TriggerQuery::Ignore, m_Transform))
             hit = {};
         SetFloorHit(hit);
         moveDirection = (forwardPart + sidePart) * GetSpeed(v > 0);

@@ -92,8 +92,6 @@ private:
     engine::Routine LifeTime();
     // The component on the projectile's object that is its pick-up, or null.
     engine::Component* Pickup() const;
-
-    std::vector<engine::RayHit> m_hits;  // all hits along a segment, when its own collider was the first
 };
 
 }  // namespace Tarrow

@@ -59,18 +59,9 @@ void Projectile::PhysicsStep() {
 
 bool Projectile::CastSegment(engine::Vec3 direction, float length) {
     engine::PhysicsWorld& world = GetRuntime().GetService<engine::PhysicsWorld>();
-    if (!world.RayCast(prevPosition, direction, hitInfo, length, hitMask.bits, engine::TriggerQuery::Ignore))
-        return false;
-    if (!hitInfo.collider->GetTransform().IsChildOf(GetTransform())) return true;
     // Its own colliders never stop it (a rocket's segment ends inside its own): the nearest other hit counts.
-    world.RayCastAll(prevPosition, direction, m_hits, length, hitMask.bits, engine::TriggerQuery::Ignore);
-    for (const engine::RayHit& hit : m_hits) {
-        if (!hit.collider->GetTransform().IsChildOf(GetTransform())) {
-            hitInfo = hit;
-            return true;
-        }
-    }
-    return false;
+    return world.RayCast(prevPosition, direction, hitInfo, length, hitMask.bits, engine::TriggerQuery::Ignore,
+                         &GetTransform());
 }
 
 // The ray found this step's segment behind the rocket; the move made here is checked in the next step.

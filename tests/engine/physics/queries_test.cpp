@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "support/physics_fixture.h"
 
@@ -24,6 +25,46 @@ TEST_F(QueryTest, ProjectileSegmentFindsThinWall) {
     EXPECT_FALSE(hit.isTrigger);
     // The segment before it finds nothing.
     EXPECT_FALSE(physics.RayCast(from - Vec3(0, 0, 1.5f), kForward, hit, 1.5f));
+}
+
+// A caller inside its own colliders passes over them, and over what it
+// carries: a plain collider, and a body whose colliders sit on child objects
+// (a compound). Everything else is hit as before, also on the same layer.
+TEST_F(QueryTest, CastsPassOverTheCollidersBelowTheIgnoredTransform) {
+    SceneObject& self = Box("Self", {0, 0, 0}, {1, 1, 1});
+    SceneObject& carried = Create("Carried", &self.GetTransform());
+    carried.AddComponent<RigidBody>().useGravity = false;
+    Box("CarriedPart", {0, 0, 1.2f}, {0.5f, 0.5f, 0.5f}, &carried.GetTransform());
+    Box("CarriedOtherPart", {0, 0, 1.9f}, {0.5f, 0.5f, 0.5f}, &carried.GetTransform());
+    Box("Wall", {0, 0, 4}, {2, 2, 0.2f});
+    const Transform* none = nullptr;
+    const Transform* own = &self.GetTransform();
+    struct Case {
+        const Transform* ignore;
+        const char* first;
+    } cases[] = {{none, "CarriedPart"}, {own, "Wall"}, {&carried.GetTransform(), "Wall"}};
+    for (const Case& c : cases) {
+        const char* what = c.ignore ? c.ignore->GetObject().Name().c_str() : "nothing ignored";
+        RayHit hit;
+        // From the middle of Self, which a ray starting in it does not hit.
+        ASSERT_TRUE(physics.RayCast({0, 0, 0}, kForward, hit, 10, kDefaultQueryLayers, TriggerQuery::Ignore,
+                                    c.ignore))
+            << what;
+        EXPECT_EQ(hit.collider->GetObject().Name(), c.first) << what;
+        std::vector<RayHit> all;
+        physics.RayCastAll({0, 0, 0}, kForward, all, 10, kDefaultQueryLayers, TriggerQuery::Ignore, c.ignore);
+        ASSERT_FALSE(all.empty()) << what;
+        EXPECT_EQ(all.front().collider->GetObject().Name(), c.first) << what;
+        EXPECT_EQ(all.back().collider->GetObject().Name(), "Wall") << what;
+        EXPECT_EQ(all.size(), c.ignore ? 1u : 3u) << what;
+    }
+    RayHit hit;
+    ASSERT_TRUE(
+        physics.SphereCast({0, 0, 0}, 0.3f, kForward, hit, 10, kDefaultQueryLayers, TriggerQuery::Ignore));
+    EXPECT_EQ(hit.collider->GetObject().Name(), "CarriedPart");
+    ASSERT_TRUE(physics.SphereCast({0, 0, 0}, 0.3f, kForward, hit, 10, kDefaultQueryLayers,
+                                   TriggerQuery::Ignore, own));
+    EXPECT_EQ(hit.collider->GetObject().Name(), "Wall");
 }
 
 TEST_F(QueryTest, LayerMasks) {
