@@ -46,21 +46,7 @@ void Pushes::AddAngular(ForceMode mode, const btVector3& v) {
 
 void Pushes::AddAtArm(ForceMode mode, const btVector3& v, const btVector3& arm) {
     AddLinear(mode, v);
-    const btVector3 turn = arm.cross(v);
-    switch (mode) {
-        case ForceMode::Force:
-            torque += turn;
-            break;
-        case ForceMode::Acceleration:
-            torquePerMass += turn;
-            break;
-        case ForceMode::Impulse:
-            torqueImpulse += turn;
-            break;
-        case ForceMode::VelocityChange:
-            torqueImpulsePerMass += turn;
-            break;
-    }
+    Bucket(mode, torque, torquePerMass, torqueImpulse, torqueImpulsePerMass) += arm.cross(v);
 }
 
 void Pushes::ApplyTo(btRigidBody& rb, const btMatrix3x3& inertiaAxes) {

@@ -10,6 +10,20 @@
 
 namespace engine {
 
+namespace {
+
+// The capsule's radius and the height of its middle part, at the given scale.
+struct CapsuleSize {
+    float radius, middle;
+};
+CapsuleSize SizeAt(float radius, float height, Vec3 scale) {
+    const Vec3 s = glm::abs(scale);
+    const float r = radius * std::max(s.x, s.z);
+    return {r, std::max(0.0f, height * s.y - 2 * r)};
+}
+
+}  // namespace
+
 uint32_t CharacterController::Move(Vec3 displacement) {
     return GetRuntime().GetService<PhysicsWorld>().MoveController(*this, displacement);
 }
@@ -49,23 +63,20 @@ void CharacterController::SetHeightAndCenter(float h, Vec3 c) {
     center = c;
     physics_detail::ColliderState& st = *State();
     if (!st.inWorld || !st.object || !st.shape) return;  // it reads the fields when it joins
-    const Vec3 s = glm::abs(GetTransform().WorldScale());
-    const float r = radius * std::max(s.x, s.z);
+    const CapsuleSize size = SizeAt(radius, h, GetTransform().WorldScale());
     auto& capsule = static_cast<btCapsuleShape&>(*st.shape);
-    capsule.setImplicitShapeDimensions(btVector3(r, std::max(0.0f, h * s.y - 2 * r) * 0.5f, r));
+    capsule.setImplicitShapeDimensions(btVector3(size.radius, size.middle * 0.5f, size.radius));
     st.object->setWorldTransform(physics_detail::ColliderWorldPose(*this, st));
     GetRuntime().GetService<PhysicsWorld>().NativeWorld().updateSingleAabb(st.object.get());
 }
 
 btCollisionShape* CharacterController::BuildShape(Vec3 scale, physics_detail::ColliderState&, Log& log) {
-    const Vec3 s = glm::abs(scale);
-    const float r = radius * std::max(s.x, s.z);
-    const float h = height * s.y;
-    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(h)) {
+    const CapsuleSize size = SizeAt(radius, height, scale);
+    if (!(size.radius > 0) || !std::isfinite(size.radius) || !std::isfinite(height * std::abs(scale.y))) {
         log.Error("CharacterController on '" + GetObject().Name() + "': radius must be above 0; left out");
         return nullptr;
     }
-    return new btCapsuleShape(r, std::max(0.0f, h - 2 * r));
+    return new btCapsuleShape(size.radius, size.middle);
 }
 
 void CharacterController::Describe(ClassBuilder<CharacterController>& c) {
