@@ -28,12 +28,10 @@ using e2e_support::kKitLevel;
 
 class KitLevelTest : public e2e_support::KitLevelFixture {
 protected:
-    void Start(uint32_t seed = 1, const char* scene = kKitLevel) { StartLevel(seed, scene); }
-    engine::Transform& Player() { return rt->FindObjectWithTag("Player")->GetTransform(); }
     // How far the player's feet are above what is under them.
     float HeightAboveGround() {
         engine::RayHit hit;
-        const engine::Vec3 feet = Player().Position();
+        const engine::Vec3 feet = Player().GetTransform().Position();
         const bool found = rt->GetService<engine::PhysicsWorld>().RayCast(feet + engine::Vec3(0, 1, 0),
                                                                           {0, -1, 0}, hit, 10, 1u);
         EXPECT_TRUE(found) << "nothing under the player";
@@ -42,7 +40,7 @@ protected:
 };
 
 TEST_F(KitLevelTest, RunsCleanlyWithThePlayerOnTheGround) {
-    Start();
+    StartLevel();
     ASSERT_EQ(rt->Scenes().CurrentName(), kKitLevel);
     Step(300);
     EXPECT_TRUE(problems.empty()) << problems.size() << " line(s), the first: " << problems.front();
@@ -51,14 +49,14 @@ TEST_F(KitLevelTest, RunsCleanlyWithThePlayerOnTheGround) {
 }
 
 TEST_F(KitLevelTest, TheKeyboardWalksThePlayerAlongTheGround) {
-    Start();
+    StartLevel();
     Step(30);
-    const engine::Vec3 before = Player().Position();
+    const engine::Vec3 before = Player().GetTransform().Position();
     input->PressKey(engine::Key::W);
     Step(120);
     input->ReleaseKey(engine::Key::W);
     Step(10);
-    const engine::Vec3 after = Player().Position();
+    const engine::Vec3 after = Player().GetTransform().Position();
     // Two seconds at the walking speed of 4.25 m/s, straight ahead (+z).
     EXPECT_GT(after.z - before.z, 6.0f);
     EXPECT_NEAR(after.x, before.x, 0.5f);
@@ -68,15 +66,13 @@ TEST_F(KitLevelTest, TheKeyboardWalksThePlayerAlongTheGround) {
 }
 
 TEST_F(KitLevelTest, TheMainMenuOffersIt) {
-    Start(1, "Menu");
+    StartLevel(1, "Menu");
     Step(3);  // lay the menu out
     const engine::SceneObject* button = rt->FindObject("KitLevelButton");
     ASSERT_NE(button, nullptr);
     input->SetPointer(button->GetComponent<engine::UiRect>()->Rect().Center());
-    input->PointerDown(0);
-    Step(1);
-    input->PointerUp(0);
-    Step(2);
+    Click();
+    Step();
     EXPECT_EQ(rt->Scenes().CurrentName(), kKitLevel);
     Step(60);
     EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
@@ -85,14 +81,14 @@ TEST_F(KitLevelTest, TheMainMenuOffersIt) {
 
 // The ladder takes the player from the ground onto the platform, 4 m up.
 TEST_F(KitLevelTest, TheLadderLeadsUpToThePlatform) {
-    Start();
-    Player().SetPosition({14, 0, 3.2f});  // just before the ladder, facing it
+    StartLevel();
+    Player().GetTransform().SetPosition({14, 0, 3.2f});  // just before the ladder, facing it
     Step(10);
     input->PressKey(engine::Key::W);
     Step(360);
     input->ReleaseKey(engine::Key::W);
     Step(30);
-    const engine::Vec3 feet = Player().Position();
+    const engine::Vec3 feet = Player().GetTransform().Position();
     EXPECT_NEAR(feet.y, 4.0f, 0.1f);
     EXPECT_GT(feet.z, 5.0f) << "on the deck";
     EXPECT_TRUE(Tarrow::FirstPersonController::isGrounded);
@@ -102,8 +98,9 @@ TEST_F(KitLevelTest, TheLadderLeadsUpToThePlatform) {
 // The rifle's rounds fly from the muzzle, hit the dummy 12 m ahead and kill
 // it; its respawner hides it, and the magazine shows fewer rounds.
 TEST_F(KitLevelTest, TheRifleKillsATargetAhead) {
-    Start();
-    Player().SetPosition({1, 0, -20});  // the dummy on the road stands at (1, 0, -8), facing the player
+    StartLevel();
+    Player().GetTransform().SetPosition(
+        {1, 0, -20});  // the dummy on the road stands at (1, 0, -8), facing the player
     Step(30);
     engine::SceneObject* target = rt->FindObject("TargetRoad");
     ASSERT_NE(target, nullptr);
@@ -123,15 +120,16 @@ TEST_F(KitLevelTest, TheRifleKillsATargetAhead) {
 // A barrel shot dead bursts: the blast hurts the player beside it and its
 // pieces fly.
 TEST_F(KitLevelTest, ABurstBarrelHurtsThePlayerBesideIt) {
-    Start();
-    Player().SetPosition({-6, 0, -19});  // 1.8 m from the first barrel
+    StartLevel();
+    Player().GetTransform().SetPosition({-6, 0, -19});  // 1.8 m from the first barrel
     Step(30);
     engine::SceneObject* barrel = rt->FindObject("Barrel0");
     ASSERT_NE(barrel, nullptr);
     const int before = Tarrow::PlayerCharacter::Instance()->CurrentHealth();
     // A shot of the player's: the blast it leaves goes off for its owner.
     auto shot = std::make_shared<Tarrow::DamageInfo>();
-    shot->SetInfo(100, &Player(), Tarrow::PlayerCharacter::Instance(), Tarrow::EDamageType::Impact);
+    shot->SetInfo(100, &Player().GetTransform(), Tarrow::PlayerCharacter::Instance(),
+                  Tarrow::EDamageType::Impact);
     barrel->GetComponent<Tarrow::Health>()->TakeDamage(shot);
     Step(10);
     EXPECT_LT(Tarrow::PlayerCharacter::Instance()->CurrentHealth(), before);
@@ -141,16 +139,13 @@ TEST_F(KitLevelTest, ABurstBarrelHurtsThePlayerBesideIt) {
 
 // Escape pauses into the menu, with the pointer free; RESUME plays on with it locked again.
 TEST_F(KitLevelTest, EscapeOpensThePauseMenu) {
-    Start();
+    StartLevel();
     Step(10);
     ASSERT_NE(Tarrow::MenuElements::Instance(), nullptr);
     const engine::SceneObject& menu = Tarrow::MenuElements::Instance()->GetObject();
     EXPECT_FALSE(menu.ActiveInHierarchy());
     EXPECT_EQ(input->GetPointerLock(), engine::PointerLock::Locked);
-    input->PressKey(engine::Key::Escape);
-    Step(1);
-    input->ReleaseKey(engine::Key::Escape);
-    Step(1);
+    Tap(engine::Key::Escape);
     EXPECT_TRUE(menu.ActiveInHierarchy());
     EXPECT_EQ(rt->GetTime().timeScale, 0.0f);
     EXPECT_EQ(input->GetPointerLock(), engine::PointerLock::None);
@@ -165,7 +160,7 @@ TEST_F(KitLevelTest, EscapeOpensThePauseMenu) {
 TEST_F(KitLevelTest, OneSeedPlaysTheSameTwice) {
     std::vector<uint64_t> hashes;
     for (int run = 0; run < 2; ++run) {
-        Start(7);
+        StartLevel(7);
         input->PressKey(engine::Key::W);
         input->PressKey(engine::Key::LeftShift);
         Step(90);

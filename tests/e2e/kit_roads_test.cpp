@@ -53,37 +53,16 @@ protected:
         EXPECT_TRUE(problems.empty()) << problems.size() << " line(s), the first: " << problems.front();
     }
 
-    void Simulate(float seconds) { rt->Simulate(seconds); }
-    void Tap(engine::Key key) {
-        input->PressKey(key);
-        Step();
-        input->ReleaseKey(key);
-        Step();
-    }
-    void Click(int button = 0) {
-        input->PointerDown(button);
-        Step();
-        input->PointerUp(button);
-        Step();
-    }
     void Wheel(float steps) {
         input->Scroll(steps);
         Step();
         Step();
     }
-    engine::SceneObject& Find(std::string_view name) {
-        engine::SceneObject* o = rt->FindObject(name);
-        EXPECT_NE(o, nullptr) << name;
-        return *o;
-    }
     engine::SceneObject& ChildOf(const engine::SceneObject& parent, std::string_view name) {
-        const engine::Transform& t = parent.GetTransform();
-        for (size_t i = 0; i < t.ChildCount(); ++i)
-            if (t.Child(i).GetObject().Name() == name) return t.Child(i).GetObject();
+        if (engine::Transform* child = parent.GetTransform().Find(name)) return child->GetObject();
         ADD_FAILURE() << parent.Name() << " has no " << name;
         return const_cast<engine::SceneObject&>(parent);
     }
-    engine::SceneObject& Player() { return *rt->FindObjectWithTag("Player"); }
     // Its own component: the process-wide instance is gone once it is dead.
     Tarrow::PlayerCharacter& Character() { return *Player().GetComponent<Tarrow::PlayerCharacter>(); }
     // Set-up: the player stands at `feet`, facing the level's north (+z) as it starts.

@@ -20,7 +20,7 @@ inline constexpr const char* kKitLevel = "Scene";
 
 class KitLevelFixture : public ::testing::Test {
 protected:
-    void StartLevel(uint32_t seed, const char* scene = kKitLevel) {
+    void StartLevel(uint32_t seed = 1, const char* scene = kKitLevel) {
         app::SessionOptions options;
         options.startSceneName = scene;
         options.seed = seed;
@@ -34,11 +34,31 @@ protected:
         input = &rt->GetService<engine::Input>();
     }
     void Step(int frames = 1) { rt->Steps(frames, 1.0f / 60.0f); }
+    void Simulate(float seconds) { rt->Simulate(seconds); }
+    void Tap(engine::Key key) {
+        input->PressKey(key);
+        Step();
+        input->ReleaseKey(key);
+        Step();
+    }
+    void Click(int button = 0) {
+        input->PointerDown(button);
+        Step();
+        input->PointerUp(button);
+        Step();
+    }
+    engine::SceneObject& Find(std::string_view name) {
+        engine::SceneObject* o = rt->FindObject(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+    engine::SceneObject& Player() { return *rt->FindObjectWithTag("Player"); }
 
+    // Before the session: its log sink writes here until the session is gone.
+    std::vector<std::string> problems;
     std::unique_ptr<app::GameSession> session;
     engine::Runtime* rt = nullptr;
     engine::Input* input = nullptr;
-    std::vector<std::string> problems;
 };
 
 }  // namespace e2e_support
