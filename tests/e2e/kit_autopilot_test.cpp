@@ -3,10 +3,8 @@
 // motion, the reporter prints a line per notable event and the summary, and
 // the recording of that play replays to the same end.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +15,7 @@
 #include "app/play/reporter.h"
 #include "kit/health/damage/damage_info.h"
 #include "kit/health/player_character.h"
+#include "support/project_dir.h"
 #include "support/started_session.h"
 
 namespace {
@@ -79,18 +78,15 @@ bool KilledWith(const std::vector<std::string>& lines, const std::string& weapon
     return false;
 }
 
-std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() / (name + std::to_string(getpid()) + ".txt");
-}
-
 // The whole play: every weapon kind kills, the pick-ups are collected, the
 // rifle fires in both modes and zooms, and the twelfth kill wins. Then its
 // recording, replayed, ends the same way, line for line.
 TEST(KitAutopilotPlay, PlaysTheLevelToItsWinAndTheRecordingReplaysIt) {
-    const std::filesystem::path recording = TempFile("kit_play_");
+    const testing_support::ProjectDir dir("kit_play");
+    const std::string recording = dir.Path() + "/play.txt";
     app::HeadlessOptions options;
     options.timeLimit = 300;
-    options.record = recording.string();
+    options.record = recording;
     const PlayResult played = Play(options);
     ASSERT_EQ(played.status, app::kExitWon) << played.out;
     const std::vector<std::string> events = EventLines(played.out);
@@ -119,9 +115,8 @@ TEST(KitAutopilotPlay, PlaysTheLevelToItsWinAndTheRecordingReplaysIt) {
 
     app::HeadlessOptions replay;
     replay.timeLimit = 300;
-    replay.script = recording.string();
+    replay.script = recording;
     const PlayResult replayed = Play(replay);
-    std::filesystem::remove(recording);
     EXPECT_EQ(replayed.status, played.status);
     EXPECT_EQ(SummaryOf(replayed.out), summary);
     EXPECT_EQ(EventLines(replayed.out), events) << replayed.out;
