@@ -15,8 +15,17 @@ namespace {
 
 using Closest = btCollisionWorld::ClosestRayResultCallback;
 
+// Bullet's collision world on its own, for both ray tests to run in; the
+// world is declared after what it is built on.
+struct BareCollisionWorld : ::testing::Test {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+};
+
 // Boxes (thin walls among them) and spheres of random sizes and turns, some overlapping.
-class PrimitiveRayTest : public ::testing::Test {
+class PrimitiveRayTest : public BareCollisionWorld {
 protected:
     PrimitiveRayTest() {
         std::mt19937 rng(20240601);
@@ -44,10 +53,6 @@ protected:
         for (auto& o : objects) world.removeCollisionObject(o.get());
     }
 
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 };
@@ -145,13 +150,9 @@ TEST_F(PrimitiveRayTest, ARayStartingInsideMissesThatShapeAsBulletsDoes) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A bumpy, turned height field of 32 x 32 cells of 3.125 m, as a scene's
 // terrain is built, and rays over it from near and far.
-class TerrainRayTest : public ::testing::Test {
+class TerrainRayTest : public BareCollisionWorld {
 protected:
     TerrainRayTest() {
         std::mt19937 rng(99);
@@ -170,10 +171,6 @@ protected:
     }
     ~TerrainRayTest() override { world.removeCollisionObject(&object); }
 
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<float> heights;
     std::unique_ptr<btHeightfieldTerrainShape> field;
     btCollisionObject object;
