@@ -44,11 +44,6 @@ std::map<int, Probe> Probes(const std::string& output) {
     return probes;
 }
 
-// Where a line of the log stands in the output (npos when missing).
-size_t Where(const std::string& output, const std::string& text) {
-    return output.find(text);
-}
-
 bool Red(Rgb c) {
     return c.r > 180 && c.g < 60 && c.b < 60;
 }
@@ -78,10 +73,10 @@ TEST_F(FirstPersonWindowTest, TheLockedMouseTurnsTheViewAndAClickFiresAtTheTarge
         ASSERT_TRUE(probes.count(30) && probes.count(60) && probes.count(110)) << run.output;
 
         // The input manager has locked the pointer, and the window holds the mouse, before the click.
-        const size_t locked = Where(run.output, kLocked);
+        const size_t locked = run.output.find(kLocked);
         ASSERT_NE(locked, std::string::npos) << run.output;
-        EXPECT_LT(locked, Where(run.output, "KitProbe frame 30:")) << run.output;
-        EXPECT_EQ(Where(run.output, kFreed), std::string::npos) << run.output;
+        EXPECT_LT(locked, run.output.find("KitProbe frame 30:")) << run.output;
+        EXPECT_EQ(run.output.find(kFreed), std::string::npos) << run.output;
 
         // Nothing turned the view on the way (the mouse's first position
         // included); the click fired one shot, which took 25 from the target.
@@ -117,11 +112,11 @@ TEST_F(FirstPersonWindowTest, TheLockedMouseTurnsTheViewAndAClickFiresAtTheTarge
 TEST_F(FirstPersonWindowTest, EscapeFreesThePointerAndShowsThePauseMenu) {
     const RunResult run = Play("--key Escape@40", 70);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const size_t locked = Where(run.output, kLocked), freed = Where(run.output, kFreed);
+    const size_t locked = run.output.find(kLocked), freed = run.output.find(kFreed);
     ASSERT_NE(locked, std::string::npos) << run.output;
     ASSERT_NE(freed, std::string::npos) << run.output;
     EXPECT_LT(locked, freed);
-    EXPECT_LT(Where(run.output, "KitProbe frame 30:"), freed) << "freed only by the Escape";
+    EXPECT_LT(run.output.find("KitProbe frame 30:"), freed) << "freed only by the Escape";
 
     // The run goes on to its last frame: Escape pauses first-person play instead of quitting.
     const std::map<int, Probe> probes = Probes(run.output);
