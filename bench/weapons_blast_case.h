@@ -48,18 +48,10 @@ struct Scene {
     std::string layout;  // the first objects placed and the generator's state after them
 };
 
-inline engine::SceneObject& Box(engine::Runtime& rt, const LayoutBox& b, const char* name) {
-    engine::SceneObject& o = rt.CreateObject(name);
-    o.GetTransform().SetPosition({b.x, b.y, b.z});
-    o.GetTransform().SetEulerAngles({0, static_cast<float>(b.yaw * 360 / kTau), 0});
-    o.AddComponent<engine::BoxCollider>().size = {b.sx, b.sy, b.sz};
-    return o;
-}
-
 inline Scene Build(engine::Runtime& rt, int m) {
     const BlastLayout layout = DrawBlastScene(m);
     Scene scene;
-    for (const LayoutBox& w : layout.walls) Box(rt, w, "Wall");
+    for (const LayoutBox& w : layout.walls) PlaceBox(rt, w, "Wall");
     for (int i = 0; i < m; ++i) {
         engine::SceneObject& o = rt.CreateObject("Handler");
         o.GetTransform().SetPosition({layout.handlerX[i], kHandlerRadius, layout.handlerZ[i]});

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
 #include "frame_stats.h"
+#include "weapons_layout.h"
 
 namespace bench {
 
@@ -30,6 +32,15 @@ struct ErrorLines {
         });
     }
 };
+
+// A box of a layout as a still collider (the engine's floats made from the layout's doubles here).
+inline engine::SceneObject& PlaceBox(engine::Runtime& rt, const LayoutBox& b, const char* name) {
+    engine::SceneObject& o = rt.CreateObject(name);
+    o.GetTransform().SetPosition({b.x, b.y, b.z});
+    o.GetTransform().SetEulerAngles({0, static_cast<float>(b.yaw * 360 / kTau), 0});
+    o.AddComponent<engine::BoxCollider>().size = {b.sx, b.sy, b.sz};
+    return o;
+}
 
 // Steps `warmup` frames, then times `measured` frames one by one. `after`
 // runs after each frame, outside the timing, with the number of measured

@@ -197,12 +197,7 @@ inline void StepEnd::Simulate(float) {
 // The level's boxes; the check fields of the first one and the generator's state after them.
 inline std::string BuildLevel(engine::Runtime& rt, Lcg& rng) {
     const std::vector<LayoutBox> boxes = DrawLevel(rng);
-    for (const LayoutBox& b : boxes) {
-        engine::SceneObject& o = rt.CreateObject("Box");
-        o.GetTransform().SetPosition({b.x, b.y, b.z});
-        o.GetTransform().SetEulerAngles({0, static_cast<float>(b.yaw * 360 / kTau), 0});
-        o.AddComponent<engine::BoxCollider>().size = {b.sx, b.sy, b.sz};
-    }
+    for (const LayoutBox& b : boxes) PlaceBox(rt, b, "Box");
     const LayoutBox& b = boxes[0];
     char text[200];
     std::snprintf(text, sizeof text, "box0=(%.4f,%.4f,%.4f size %.4f,%.4f,%.4f yaw %.4f) rng_after_level=%u",

@@ -13,11 +13,11 @@ dummies at 12 to 75 m that respawn, and red barrels that blow up.
 """
 import math
 
-from make_scenes import comp, obj, write
+from make_scenes import (BOTTOM, BOTTOM_LEFT, BOTTOM_RIGHT, CENTRE, ENEMY_LAYER, FULL, NO_QUERY_LAYER, PLAYER_LAYER,
+                         TOP, UI_LAYER, canvas, comp, events, obj, rect, ref, visual, write)
 
-# Layers beside the game's (Enemy 8, Player 9): the first-person weapon models,
-# which only the weapon camera draws.
-ENEMY_LAYER, PLAYER_LAYER, WEAPON_LAYER, NO_QUERY_LAYER = 8, 9, 10, 2
+# A layer beside the game's: the first-person weapon models, which only the weapon camera draws.
+WEAPON_LAYER = 10
 LAYERS = {str(WEAPON_LAYER): "Weapon"}
 
 SCENE_NAME = "Scene"
@@ -40,10 +40,6 @@ def mat(name, color="#FFFFFF", texture=None):
 
 def tex(name, side, color):
     return {"class": "Texture", "name": name, "fields": {"width": side, "height": side, "color": color}}
-
-
-def visual(shape, material, shadows="On"):
-    return [comp("MeshHolder", primitive=shape), comp("Renderer", sharedMaterials=[material], shadowCasting=shadows)]
 
 
 def solid(id_, pos, size, material, *, rot=None, layer=None, name=None):
@@ -366,7 +362,7 @@ def hit_effect_template():
     """Shots' marks: a bullet hole, a sound and a puff by surface (indices of the surface table)."""
     def surface(name, index, sound, particle):
         return {"name": name, "index": index, "hitTexture": "KitBulletHoles", "hitSound": sound,
-                "hitParticle": {"object": "template:" + particle, "component": "ParticleSystem"}}
+                "hitParticle": ref("template:" + particle, "ParticleSystem")}
     puff = lambda name, colour: {"name": name, "object": obj(name, comps=[
         comp("ParticleSystem", playOnCreation=False, looping=False, duration=0.1, startLifetime=0.5, startSize=0.25,
              emissionRate=120, startColor=colour)])}
@@ -379,7 +375,7 @@ def hit_effect_template():
                        surface("Wood", 2, "KitImpactSoft", "KitWoodPuff"),
                        surface("Metal", 3, "KitImpactMetal", "KitSparks"),
                        {"name": "Flesh", "index": 4, "hitSound": "KitImpactSoft",
-                        "hitParticle": {"object": "template:KitTargetPuff", "component": "ParticleSystem"}},
+                        "hitParticle": ref("template:KitTargetPuff", "ParticleSystem")},
                        surface("Dirt", 5, "KitImpactSoft", "KitDirtPuff")])])}
     return [effect, puff("KitDustPuff", "#C8C4BCC0"), puff("KitGrassPuff", "#6E9A48C0"), puff("KitWoodPuff", "#A07040C0"),
             puff("KitSparks", "#FFE070FF"), puff("KitTargetPuff", "#F0E6D0C0"), puff("KitDirtPuff", "#8A6A48C0")]
@@ -387,62 +383,56 @@ def hit_effect_template():
 
 def hud_template():
     """The HUD: crosshair in the middle, health bottom left, the weapon panel bottom right, the pain screen over all."""
-    def r(anchor, pos, size, pivot=(0.5, 0.5)):
-        return comp("UiRect", anchorMin=list(anchor[0]), anchorMax=list(anchor[1]), pivot=list(pivot),
-                    anchoredPosition=list(pos), sizeOffset=list(size))
-    centre, full = ((0.5, 0.5), (0.5, 0.5)), ((0, 0), (1, 1))
-    bottom_left, bottom_right = ((0, 0), (0, 0)), ((1, 0), (1, 0))
-    ui = 5
-
     def img(id_, anchor, pos, size, colour, pivot=(0.5, 0.5), active=True, children=()):
-        return obj(id_, layer=ui, active=active, comps=[r(anchor, pos, size, pivot), comp("Image", color=colour, receivesPointer=False)],
+        return obj(id_, layer=UI_LAYER, active=active,
+                   comps=[rect(anchor, pos, size, pivot), comp("Image", color=colour, receivesPointer=False)],
                    children=children)
 
     def text(id_, anchor, pos, size, value, font, align="Centre"):
-        return obj(id_, layer=ui, comps=[r(anchor, pos, size), comp("Text", text=value, fontSize=font, color="#FFFFFFFF",
-                                                                     alignment=align, receivesPointer=False)])
-    crosshair = obj("KitCrosshair", layer=ui, comps=[r(centre, (0, 0), (64, 64))], children=[
-        img("KitCrossPoint", centre, (0, 0), (4, 4), "#FFFFFFE0"),
-        img("KitCrossUp", centre, (0, 14), (2, 12), "#FFFFFFE0"), img("KitCrossDown", centre, (0, -14), (2, 12), "#FFFFFFE0"),
-        img("KitCrossLeft", centre, (-14, 0), (12, 2), "#FFFFFFE0"), img("KitCrossRight", centre, (14, 0), (12, 2), "#FFFFFFE0")])
-    health = img("KitHealthBack", bottom_left, (40, 40), (300, 26), "#00000090", pivot=(0, 0), children=[
+        return obj(id_, layer=UI_LAYER, comps=[rect(anchor, pos, size), comp(
+            "Text", text=value, fontSize=font, color="#FFFFFFFF", alignment=align, receivesPointer=False)])
+    crosshair = obj("KitCrosshair", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (64, 64))], children=[
+        img("KitCrossPoint", CENTRE, (0, 0), (4, 4), "#FFFFFFE0"),
+        img("KitCrossUp", CENTRE, (0, 14), (2, 12), "#FFFFFFE0"), img("KitCrossDown", CENTRE, (0, -14), (2, 12), "#FFFFFFE0"),
+        img("KitCrossLeft", CENTRE, (-14, 0), (12, 2), "#FFFFFFE0"), img("KitCrossRight", CENTRE, (14, 0), (12, 2), "#FFFFFFE0")])
+    health = img("KitHealthBack", BOTTOM_LEFT, (40, 40), (300, 26), "#00000090", pivot=(0, 0), children=[
         img("KitHealthPanel", ((0, 0.5), (0, 0.5)), (3, 0), (294, 20), "#4CC85AE0", pivot=(0, 0.5)),
-        text("KitHealthText", full, (0, 0), (0, 0), "100", 18)])
-    weapon = img("KitWeaponPanel", bottom_right, (-40, 40), (260, 70), "#00000090", pivot=(1, 0), children=[
+        text("KitHealthText", FULL, (0, 0), (0, 0), "100", 18)])
+    weapon = img("KitWeaponPanel", BOTTOM_RIGHT, (-40, 40), (260, 70), "#00000090", pivot=(1, 0), children=[
         text("KitCurrentAmmo", ((0, 0.5), (0, 0.5)), (60, 8), (100, 44), "30", 36),
         text("KitAmmoSlash", ((0, 0.5), (0, 0.5)), (112, -4), (20, 30), "/", 22),
         text("KitAllAmmo", ((0, 0.5), (0, 0.5)), (145, -4), (60, 30), "90", 22),
         img("KitAmmoIcon", ((1, 0.5), (1, 0.5)), (-60, 10), (24, 24), "#E0C060FF"),
         img("KitModeIcon", ((1, 0.5), (1, 0.5)), (-24, 10), (24, 24), "#FFFFFFC0")])
-    pain = img("KitPainScreen", full, (0, 0), (0, 0), "#B0000000")
-    pointer = img("KitPainPointer", centre, (0, 0), (40, 14), "#FF303000")
-    marker = obj("KitHitMarker", layer=ui, active=False, comps=[
-        r(centre, (0, 0), (40, 40)), comp("Image", color="#FF3030FF", sprite="HitMarkerSprite", receivesPointer=False)])
+    pain = img("KitPainScreen", FULL, (0, 0), (0, 0), "#B0000000")
+    pointer = img("KitPainPointer", CENTRE, (0, 0), (40, 14), "#FF303000")
+    marker = obj("KitHitMarker", layer=UI_LAYER, active=False, comps=[
+        rect(CENTRE, (0, 0), (40, 40)), comp("Image", color="#FF3030FF", sprite="HitMarkerSprite", receivesPointer=False)])
     # What sways with the head bob: everything but the pain screen.
-    sway = obj("KitHudSway", layer=ui, comps=[r(full, (0, 0), (0, 0))], children=[pointer, crosshair, marker, health, weapon])
+    sway = obj("KitHudSway", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0))],
+               children=[pointer, crosshair, marker, health, weapon])
     # The HUD shows and hides with its camera, which draws nothing of the world.
-    canvas = obj("KitHudCanvas", layer=ui, comps=[
-        comp("Canvas", sortOrder=1, scaleMode="ScaleWithScreen", referenceSize=[1280, 720])], children=[sway])
+    hud_canvas = obj("KitHudCanvas", layer=UI_LAYER, comps=[canvas(1)], children=[sway])
     # The pain screen on a canvas of its own, beside the camera: it stays when the HUD goes at the death.
-    pain_canvas = obj("KitPainCanvas", layer=ui, comps=[comp("Canvas", sortOrder=2)], children=[pain])
-    hud = obj("KitHud", "HUD", layer=ui, comps=[
+    pain_canvas = obj("KitPainCanvas", layer=UI_LAYER, comps=[comp("Canvas", sortOrder=2)], children=[pain])
+    hud = obj("KitHud", "HUD", layer=UI_LAYER, comps=[
         comp("Tarrow.HudElements", rotationElements="KitHudSway",
              crosshair={"pointRT": "KitCrossPoint", "upRT": "KitCrossUp", "downRT": "KitCrossDown",
                         "leftRT": "KitCrossLeft", "rightRT": "KitCrossRight", "normalColor": "#FFFFFFE0",
                         "damagerColor": "#FFEB04E0", "onDamageColor": "#FF3020E0",
-                        "damageIndicator": {"object": "KitHitMarker", "component": "Image"}},
+                        "damageIndicator": ref("KitHitMarker", "Image")},
              weaponInformer={"allAmmoText": "KitAllAmmo", "currentAmmoText": "KitCurrentAmmo",
                              "ammoIcon": "KitAmmoIcon", "shootingModeIcon": "KitModeIcon",
                              "SMAutomatic": "KitModeAutoSprite", "SMSingle": "KitModeSingleSprite"},
              healthBar={"healthPanel": "KitHealthPanel", "healthText": "KitHealthText", "painScreen": "KitPainScreen",
                         "painPointer": "KitPainPointer", "painColor": "#B0000080"})],
         children=[pain_canvas,
-                  obj("KitHudCamera", layer=ui, comps=[comp("Camera", depth=5, clearMode="DepthOnly", cullingMask=0)],
-                      children=[canvas])])
+                  obj("KitHudCamera", layer=UI_LAYER, comps=[comp("Camera", depth=5, clearMode="DepthOnly", cullingMask=0)],
+                      children=[hud_canvas])])
     return {"name": "KitHud", "object": hud}
 
 
-HIT_EFFECT = {"object": "template:KitHitEffect", "component": "Tarrow.HitEffect"}
+HIT_EFFECT = ref("template:KitHitEffect", "Tarrow.HitEffect")
 
 
 def projectile_template(name, shape, scale, material, audio=False, body=(), layer=None, **fields):
@@ -482,52 +472,42 @@ def menu_template():
     """The pause menu: gameplay settings on the left, sound on the right, and
     the resume, restart and quit buttons; each control's change event calls
     the menu's operation of the same setting."""
-    ui = 5
-    centre, full, top = ((0.5, 0.5), (0.5, 0.5)), ((0, 0), (1, 1)), ((0.5, 1), (0.5, 1))
-
-    def r(anchor, pos, size, pivot=(0.5, 0.5)):
-        return comp("UiRect", anchorMin=list(anchor[0]), anchorMax=list(anchor[1]), pivot=list(pivot),
-                    anchoredPosition=list(pos), sizeOffset=list(size))
-
-    def text(id_, pos, size, value, font=22, anchor=centre, align="Left"):
-        return obj(id_, layer=ui, comps=[r(anchor, pos, size), comp("Text", text=value, fontSize=font, color="#FFFFFFFF",
-                                                                   alignment=align, receivesPointer=False)])
+    def text(id_, pos, size, value, font=22, anchor=CENTRE, align="Left"):
+        return obj(id_, layer=UI_LAYER, comps=[rect(anchor, pos, size), comp(
+            "Text", text=value, fontSize=font, color="#FFFFFFFF", alignment=align, receivesPointer=False)])
 
     def calls(operation):
-        return {"entries": [{"target": "KitMenu", "className": "Tarrow.MenuElements", "operation": operation}]}
+        return events(("KitMenu", "Tarrow.MenuElements", operation))
 
     def toggle(id_, caption, y, operation):
         # The box shows its tick while the toggle is on.
-        box = obj(id_, layer=ui, comps=[
-            r(centre, (140, y), (34, 34)), comp("Image", color="#202A34FF"),
+        box = obj(id_, layer=UI_LAYER, comps=[
+            rect(CENTRE, (140, y), (34, 34)), comp("Image", color="#202A34FF"),
             comp("Toggle", isOn=True, onValueChanged=calls(operation)),
-            comp("FieldIndicator", source={"object": id_, "component": "Toggle"}, field="isOn", value=1,
-                 target=id_ + "Tick")], children=[
-            obj(id_ + "Tick", layer=ui, comps=[r(centre, (0, 0), (20, 20)), comp("Image", color="#E0A030FF",
-                                                                                receivesPointer=False)])])
+            comp("FieldIndicator", source=ref(id_, "Toggle"), field="isOn", value=1, target=id_ + "Tick")], children=[
+            obj(id_ + "Tick", layer=UI_LAYER, comps=[rect(CENTRE, (0, 0), (20, 20)),
+                                                     comp("Image", color="#E0A030FF", receivesPointer=False)])])
         return [text(id_ + "Label", (-60, y), (300, 34), caption), box]
 
     def slider(id_, caption, y, operation, low, high, value):
-        bar = obj(id_, layer=ui, comps=[
-            r(centre, (20, y - 30), (400, 18)), comp("Image", color="#0C1016FF"),
+        bar = obj(id_, layer=UI_LAYER, comps=[
+            rect(CENTRE, (20, y - 30), (400, 18)), comp("Image", color="#0C1016FF"),
             comp("Slider", minValue=low, maxValue=high, value=value, onValueChanged=calls(operation),
                  fillRect=id_ + "Fill", handleRect=id_ + "Handle")], children=[
-            obj(id_ + "Fill", layer=ui, comps=[r(((0, 0), (1, 1)), (0, 0), (0, 0), (0, 0.5)),
-                                               comp("Image", color="#4C9AD8FF", receivesPointer=False)]),
-            obj(id_ + "Handle", layer=ui, comps=[r(((1, 0.5), (1, 0.5)), (0, 0), (14, 30)),
-                                                 comp("Image", color="#FFFFFFFF", receivesPointer=False)])])
+            obj(id_ + "Fill", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0), (0, 0.5)),
+                                                     comp("Image", color="#4C9AD8FF", receivesPointer=False)]),
+            obj(id_ + "Handle", layer=UI_LAYER, comps=[rect(((1, 0.5), (1, 0.5)), (0, 0), (14, 30)),
+                                                       comp("Image", color="#FFFFFFFF", receivesPointer=False)])])
         return [text(id_ + "Label", (-60, y), (300, 30), caption), bar]
 
     def column(id_, x, title, rows):
-        return obj(id_, layer=ui, comps=[r(centre, (x, 20), (480, 380)), comp("Image", color="#161C24E6")],
+        return obj(id_, layer=UI_LAYER, comps=[rect(CENTRE, (x, 20), (480, 380)), comp("Image", color="#161C24E6")],
                    children=[text(id_ + "Title", (0, 160), (440, 40), title, 28, align="Centre"), *rows])
 
     def button(id_, caption, x, operation, colour="#33404DEE"):
-        return obj(id_, layer=ui, comps=[r(((0.5, 0), (0.5, 0)), (x, 80), (220, 70)), comp("Image", color=colour),
-                                         comp("Button", onClick={"entries": [
-                                             {"target": "KitMenu", "className": "Tarrow.MenuElements",
-                                              "operation": operation}]})],
-                   children=[text(id_ + "Label", (0, 0), (220, 70), caption, 28, anchor=full, align="Centre")])
+        return obj(id_, layer=UI_LAYER, comps=[rect(BOTTOM, (x, 80), (220, 70)), comp("Image", color=colour),
+                                               comp("Button", onClick=calls(operation))],
+                   children=[text(id_ + "Label", (0, 0), (220, 70), caption, 28, anchor=FULL, align="Centre")])
 
     gameplay = column("KitMenuGameplay", -260, "GAMEPLAY", [
         *toggle("KitMenuShowHud", "Show the HUD", 100, "SetHudIsOn"),
@@ -540,20 +520,20 @@ def menu_template():
         *slider("KitMenuMusic", "Music", 40, "SetMusicVolume", -80, 0, 0),
         *slider("KitMenuSfx", "Effects", -30, "SetSFXVolume", -80, 0, 0),
         *slider("KitMenuVoice", "Voices", -100, "SetVoiceVolume", -80, 0, 0)])
-    menu = obj("KitMenu", "PauseMenu", layer=ui, comps=[
-        comp("Canvas", sortOrder=3, scaleMode="ScaleWithScreen", referenceSize=[1280, 720]),
+    menu = obj("KitMenu", "PauseMenu", layer=UI_LAYER, comps=[
+        canvas(3),
         comp("Tarrow.MenuElements", gameplayPanel="KitMenuGameplay",
-             lookSens={"object": "KitMenuLookSens", "component": "Slider"},
-             masterVol={"object": "KitMenuMaster", "component": "Slider"},
-             musicVol={"object": "KitMenuMusic", "component": "Slider"},
-             SFXVol={"object": "KitMenuSfx", "component": "Slider"},
-             voiceVol={"object": "KitMenuVoice", "component": "Slider"},
-             showHud={"object": "KitMenuShowHud", "component": "Toggle"},
-             showCrosshair={"object": "KitMenuShowCrosshair", "component": "Toggle"},
-             invLookX={"object": "KitMenuInvertX", "component": "Toggle"},
-             invLookY={"object": "KitMenuInvertY", "component": "Toggle"})], children=[
-        obj("KitMenuShade", layer=ui, comps=[r(full, (0, 0), (0, 0)), comp("Image", color="#05080CB0")]),
-        text("KitMenuTitle", (0, -60), (600, 70), "PAUSED", 56, anchor=top, align="Centre"),
+             lookSens=ref("KitMenuLookSens", "Slider"),
+             masterVol=ref("KitMenuMaster", "Slider"),
+             musicVol=ref("KitMenuMusic", "Slider"),
+             SFXVol=ref("KitMenuSfx", "Slider"),
+             voiceVol=ref("KitMenuVoice", "Slider"),
+             showHud=ref("KitMenuShowHud", "Toggle"),
+             showCrosshair=ref("KitMenuShowCrosshair", "Toggle"),
+             invLookX=ref("KitMenuInvertX", "Toggle"),
+             invLookY=ref("KitMenuInvertY", "Toggle"))], children=[
+        obj("KitMenuShade", layer=UI_LAYER, comps=[rect(FULL, (0, 0), (0, 0)), comp("Image", color="#05080CB0")]),
+        text("KitMenuTitle", (0, -60), (600, 70), "PAUSED", 56, anchor=TOP, align="Centre"),
         gameplay, audio,
         button("KitMenuResume", "RESUME", -250, "UnPause", "#2F8F46FF"),
         button("KitMenuRestart", "RESTART", 0, "StartReloadScene"),

@@ -40,19 +40,7 @@ Autopilot::Autopilot() {
 
 void Autopilot::Emit(ScriptEvent e) {
     e.time = m_now;
-    switch (e.verb) {
-        case ScriptEvent::Verb::TouchDown:
-            m_input->TouchDown(e.id, e.to);
-            break;
-        case ScriptEvent::Verb::TouchMove:
-            m_input->TouchMove(e.id, e.to);
-            break;
-        case ScriptEvent::Verb::TouchUp:
-            m_input->TouchUp(e.id);
-            break;
-        default:
-            break;
-    }
+    ApplyScriptEvent(*m_input, e);
     m_fed.push_back(e);
 }
 

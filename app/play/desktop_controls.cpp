@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "app/play/on_screen.h"
+#include "app/play/play_choice.h"
 #include "engine/ui/ui_dispatcher.h"
-#include "kit/weaponview/tarrow_input_manager.h"
 
 namespace app {
 namespace {
@@ -125,7 +125,7 @@ void DesktopControls::Feed(engine::Runtime& rt, engine::Input& input) {
     // A new scene has new controls: the old presses do not carry over.
     if (rt.Scenes().LoadCount() != m_loads) {
         m_loads = rt.Scenes().LoadCount();
-        m_kitRig = rt.FindComponent<Tarrow::TarrowInputManager>(true) != nullptr;
+        m_kitRig = IsKitLevel(rt);
         for (int f = 0; f < kFingerCount; ++f) Lift(static_cast<Finger>(f));
     }
     for (int f = 0; f < kFingerCount; ++f)

@@ -331,59 +331,69 @@ void ScriptPlayer::Feed(engine::Input& input, double now, int64_t frame) {
     }
 }
 
+void ApplyScriptEvent(engine::Input& input, const ScriptEvent& e) {
+    switch (e.verb) {
+        case ScriptEvent::Verb::TouchDown:
+            input.TouchDown(e.id, e.to);
+            break;
+        case ScriptEvent::Verb::TouchMove:
+            input.TouchMove(e.id, e.to);
+            break;
+        case ScriptEvent::Verb::TouchUp:
+            input.TouchUp(e.id);
+            break;
+        case ScriptEvent::Verb::Pointer:
+            input.SetPointer(e.to);
+            break;
+        case ScriptEvent::Verb::Press:
+            input.PointerDown(0);
+            break;
+        case ScriptEvent::Verb::Release:
+            input.PointerUp(0);
+            break;
+        case ScriptEvent::Verb::ButtonDown:
+            input.PointerDown(e.id);
+            break;
+        case ScriptEvent::Verb::ButtonUp:
+            input.PointerUp(e.id);
+            break;
+        case ScriptEvent::Verb::Move:
+            input.MovePointer(e.to);
+            break;
+        case ScriptEvent::Verb::Wheel:
+            input.Scroll(e.steps);
+            break;
+        case ScriptEvent::Verb::KeyDown:
+            if (const auto key = engine::KeyFromName(e.key)) input.PressKey(*key);
+            break;
+        case ScriptEvent::Verb::KeyUp:
+            if (const auto key = engine::KeyFromName(e.key)) input.ReleaseKey(*key);
+            break;
+        case ScriptEvent::Verb::Tap:
+        case ScriptEvent::Verb::Drag:
+        case ScriptEvent::Verb::Quit:
+            break;
+    }
+}
+
 void ScriptPlayer::Apply(engine::Input& input, const ScriptEvent& e, double now) {
-    {
-        switch (e.verb) {
-            case ScriptEvent::Verb::TouchDown:
-                input.TouchDown(e.id, e.to);
-                break;
-            case ScriptEvent::Verb::TouchMove:
-                input.TouchMove(e.id, e.to);
-                break;
-            case ScriptEvent::Verb::TouchUp:
-                input.TouchUp(e.id);
-                break;
-            case ScriptEvent::Verb::Pointer:
-                input.SetPointer(e.to);
-                break;
-            case ScriptEvent::Verb::Press:
-                input.PointerDown(0);
-                break;
-            case ScriptEvent::Verb::Release:
-                input.PointerUp(0);
-                break;
-            case ScriptEvent::Verb::ButtonDown:
-                input.PointerDown(e.id);
-                break;
-            case ScriptEvent::Verb::ButtonUp:
-                input.PointerUp(e.id);
-                break;
-            case ScriptEvent::Verb::Move:
-                input.MovePointer(e.to);
-                break;
-            case ScriptEvent::Verb::Wheel:
-                input.Scroll(e.steps);
-                break;
-            case ScriptEvent::Verb::Tap:
-                input.SetPointer(e.to);
-                input.PointerDown(0);
-                m_releaseTap = true;
-                break;
-            case ScriptEvent::Verb::Drag:
-                input.TouchDown(e.id, e.from);
-                // A timed drag runs from its own time, so a replay moves it as the recording did.
-                m_active.push_back({e, e.frame > 0 ? now : e.time});
-                break;
-            case ScriptEvent::Verb::KeyDown:
-                if (const auto key = engine::KeyFromName(e.key)) input.PressKey(*key);
-                break;
-            case ScriptEvent::Verb::KeyUp:
-                if (const auto key = engine::KeyFromName(e.key)) input.ReleaseKey(*key);
-                break;
-            case ScriptEvent::Verb::Quit:
-                m_quit = true;
-                break;
-        }
+    switch (e.verb) {
+        case ScriptEvent::Verb::Tap:
+            input.SetPointer(e.to);
+            input.PointerDown(0);
+            m_releaseTap = true;
+            break;
+        case ScriptEvent::Verb::Drag:
+            input.TouchDown(e.id, e.from);
+            // A timed drag runs from its own time, so a replay moves it as the recording did.
+            m_active.push_back({e, e.frame > 0 ? now : e.time});
+            break;
+        case ScriptEvent::Verb::Quit:
+            m_quit = true;
+            break;
+        default:
+            ApplyScriptEvent(input, e);
+            break;
     }
 }
 

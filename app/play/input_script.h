@@ -94,6 +94,10 @@ std::string FormatScriptRun(const ScriptRun& run);
 // run of `fps`, `seed` and `scene`, or "" when it would.
 std::string ScriptRunMismatch(const ScriptRun& recorded, float fps, uint32_t seed, int scene);
 
+// Feeds one event of the verbs that need no memory of earlier ones (all but
+// tap, drag and quit, which do nothing here) into the input service.
+void ApplyScriptEvent(engine::Input& input, const ScriptEvent& e);
+
 // Feeds a parsed script into the input service frame by frame.
 class ScriptPlayer {
 public:

@@ -135,27 +135,7 @@ KitAutopilot::KitAutopilot() {
 
 void KitAutopilot::Emit(ScriptEvent e) {
     e.time = m_now;
-    switch (e.verb) {
-        case ScriptEvent::Verb::KeyDown:
-        case ScriptEvent::Verb::KeyUp:
-            if (const auto key = engine::KeyFromName(e.key))
-                e.verb == ScriptEvent::Verb::KeyDown ? m_input->PressKey(*key) : m_input->ReleaseKey(*key);
-            break;
-        case ScriptEvent::Verb::ButtonDown:
-            m_input->PointerDown(e.id);
-            break;
-        case ScriptEvent::Verb::ButtonUp:
-            m_input->PointerUp(e.id);
-            break;
-        case ScriptEvent::Verb::Move:
-            m_input->MovePointer(e.to);
-            break;
-        case ScriptEvent::Verb::Wheel:
-            m_input->Scroll(e.steps);
-            break;
-        default:
-            break;
-    }
+    ApplyScriptEvent(*m_input, e);
     m_fed.push_back(std::move(e));
 }
 
@@ -284,22 +264,25 @@ const std::vector<ScriptEvent>& KitAutopilot::Feed(engine::Runtime& rt, engine::
     return m_fed;
 }
 
-bool KitAutopilot::ActWhenIdle(void (KitAutopilot::*act)(const Step&), const Step& step) {
+bool KitAutopilot::ActWhenIdle(const Step& step) {
     if (m_actedAt >= 0) return true;
     const Tarrow::WeaponBase* weapon = Tarrow::WeaponsManager::m_Weapon();
     if (!WeaponIdle() || (weapon && !weapon->weaponReady())) return false;
-    (this->*act)(step);
+    // A scroll turns the wheel down to the next weapon; every other step presses its key.
+    if (step.act == Act::Scroll)
+        Wheel(-1);
+    else
+        TapKey(step.what);
     m_actedAt = m_gameTime;
     return true;
 }
 
-bool KitAutopilot::ChangeWeapon(const Step& step, double) {
+bool KitAutopilot::ChangeWeapon(const Step& step) {
     m_goal = "change weapons";
     // A press refused while the weapon in hand was busy is made again.
     if (m_actedAt >= 0 && m_gameTime - m_actedAt > 1 && Tarrow::WeaponsManager::weaponIndex() != step.weapon)
         m_actedAt = -1;
-    if (!ActWhenIdle(step.act == Act::Scroll ? &KitAutopilot::TurnWheel : &KitAutopilot::PressStepKey, step))
-        return false;
+    if (!ActWhenIdle(step)) return false;
     const Tarrow::WeaponBase* wanted = SlotWeapon(step.weapon);
     return wanted && Tarrow::WeaponsManager::m_Weapon() == wanted && WeaponIdle();
 }
@@ -311,13 +294,13 @@ bool KitAutopilot::Run(engine::Runtime& rt, const Step& step) {
             return false;
         case Act::Tap:
             m_goal = "press a key";
-            return ActWhenIdle(&KitAutopilot::PressStepKey, step) && m_gameTime - m_actedAt > 0.2;
+            return ActWhenIdle(step) && m_gameTime - m_actedAt > 0.2;
         case Act::Scroll:
         case Act::Select:
-            return ChangeWeapon(step, m_gameTime - m_stepStarted);
+            return ChangeWeapon(step);
         case Act::Reload: {
             m_goal = "reload";
-            if (!ActWhenIdle(&KitAutopilot::PressStepKey, step)) return false;
+            if (!ActWhenIdle(step)) return false;
             const Tarrow::Firearms* firearm = Tarrow::WeaponsManager::m_Firearm();
             m_sawReload = m_sawReload || (firearm && firearm->isReloading());
             return m_sawReload && firearm && !firearm->isReloading();

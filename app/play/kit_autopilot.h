@@ -66,12 +66,11 @@ private:
     bool Run(engine::Runtime& rt, const Step& step);
     bool Kill(engine::Runtime& rt, const Step& step, Tarrow::Health& target);
     bool Swing(engine::Runtime& rt, Tarrow::Health& target);
-    bool ChangeWeapon(const Step& step, double elapsed);
+    bool ChangeWeapon(const Step& step);
     bool PickUp(engine::Runtime& rt, const Step& step);
-    // Does `act` once the weapon in hand is idle; true from then on.
-    bool ActWhenIdle(void (KitAutopilot::*act)(const Step&), const Step& step);
-    void PressStepKey(const Step& step) { TapKey(step.what); }
-    void TurnWheel(const Step&) { Wheel(-1); }
+    // Presses the step's key (turns the wheel, for a scroll) once the weapon
+    // in hand is idle; true from then on.
+    bool ActWhenIdle(const Step& step);
     bool WalkTo(engine::Runtime& rt, engine::Vec3 goal, float radius);
     bool Climb(engine::Runtime& rt);
     void Hunt(engine::Runtime& rt);

@@ -308,6 +308,8 @@ void SceneDrawer::DrawView(engine::Runtime& runtime, const engine::Camera& camer
         case engine::CameraClear::Nothing:
             break;
     }
+    // A camera that sees no layer (one that only holds a canvas) draws nothing of the scene.
+    if (camera.cullingMask.bits == 0) return;
 
     // View and projection: the engine's space is left-handed (z forward).
     const engine::Transform& eye = camera.GetTransform();
