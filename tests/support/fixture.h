@@ -17,6 +17,9 @@ protected:
     }
     void Step(int frames = 1, float dt = 1.0f / 60.0f) { runtime.Steps(frames, dt); }
     void Simulate(float seconds, float dt = 1.0f / 60.0f) { runtime.Simulate(seconds, dt); }
+    float Dt() const { return runtime.GetTime().fixedDelta; }
+    // Frames of exactly one physics step each.
+    void PhysicsSteps(int n) { Step(n, Dt()); }
     engine::SceneObject& Create(std::string name = "Object", engine::Transform* parent = nullptr) {
         return runtime.CreateObject(std::move(name), parent);
     }

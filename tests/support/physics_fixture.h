@@ -40,10 +40,6 @@ class PhysicsTest : public RuntimeTest {
 protected:
     PhysicsTest() : physics(runtime.AddService<engine::PhysicsWorld>(runtime)) {}
 
-    float Dt() const { return runtime.GetTime().fixedDelta; }
-    // Frames of exactly one physics step each.
-    void PhysicsSteps(int n) { Step(n, Dt()); }
-
     engine::SceneObject& Box(std::string name, engine::Vec3 position, engine::Vec3 size,
                              engine::Transform* parent = nullptr) {
         engine::SceneObject& o = Create(std::move(name), parent);

@@ -4,9 +4,10 @@
 #include "engine/assets/json.h"
 #include "kit/health/damage/damage_point.h"
 #include "kit/health/damage/damage_settings.h"
-#include "support/kit_fixture.h"
+#include "support/health_fixture.h"
 #include "support/test_health.h"
 
+using kit_testing::Hit;
 using kit_testing::TestCharacter;
 using kit_testing::TestHealth;
 using kit_testing::TestHitMarker;
@@ -27,10 +28,6 @@ protected:
         m_previous = DamageSettings::Install({[] { return g_indication; }, nullptr});
     }
     ~DamageTest() override { DamageSettings::Install(m_previous); }
-
-    static std::shared_ptr<DamageInfo> Hit(float damage, Tarrow::ICharacter* owner = nullptr) {
-        return std::make_shared<DamageInfo>(damage, nullptr, owner, EDamageType::Impact);
-    }
 
 private:
     DamageSettings::Source m_previous;

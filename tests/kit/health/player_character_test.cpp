@@ -50,11 +50,7 @@ protected:
     }
     ~PlayerCharacterTest() override { DamageSettings::Install(m_previous); }
 
-    int& Current() { return *static_cast<int*>(FieldAddress("currentHealth")); }
-    void* FieldAddress(const char* name) {
-        const engine::FieldInfo* f = player->Class().FindField(name);
-        return f->access->Address(player->Class().self(*player));
-    }
+    int& Current() { return kit_testing::FieldOf<int>(*player, "currentHealth"); }
     bool PainShown() const { return hud.healthBar.painScreen->color.a > 0; }
     engine::Quat CameraTurn() const { return camera->GetTransform().LocalRotation(); }
 

@@ -30,7 +30,6 @@ protected:
         mover = &o.AddComponent<Mover>();
         bob = &o.AddComponent<CameraHeadBob>();
     }
-    void PhysicsSteps(int n) { Step(n, runtime.GetTime().fixedDelta); }
 
     Mover* mover = nullptr;
     CameraHeadBob* bob = nullptr;

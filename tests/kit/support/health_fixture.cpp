@@ -46,8 +46,7 @@ void SpawnProbe::OnSpawn() {
 HealthTest::~HealthTest() = default;
 
 engine::SceneObject& HealthTest::Template(const std::string& name) {
-    engine::ObjectTree& tree = m_templates.emplace_back();
-    engine::SceneObject& root = tree.Add(name);
+    engine::SceneObject& root = Dormant(name);
     root.AddComponent<SpawnProbe>();
     return root;
 }

@@ -4,8 +4,10 @@
 // what reaches them into one journal, in order.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/scene_object.h"
@@ -45,17 +47,27 @@ public:
     static void Describe(engine::ClassBuilder<SpawnProbe>& c);
 };
 
+// A described field of a component, found by its scene name.
+template <class T>
+T& FieldOf(engine::Component& c, const std::string& name) {
+    const engine::FieldInfo* f = c.Class().FindField(name);
+    if (!f || f->access->Type() != typeid(T)) throw std::logic_error("no field " + name);
+    return *static_cast<T*>(f->access->Address(c.Class().self(c)));
+}
+
+// An impact of `damage` from no source.
+inline std::shared_ptr<Tarrow::DamageInfo> Hit(float damage, Tarrow::ICharacter* owner = nullptr) {
+    return std::make_shared<Tarrow::DamageInfo>(damage, nullptr, owner, Tarrow::EDamageType::Impact);
+}
+
 class HealthTest : public KitTest {
 protected:
     HealthTest() { Journal().clear(); }
     ~HealthTest() override;
 
-    // A described field of a component, found by its scene name.
     template <class T>
-    T& FieldOf(engine::Component& c, const std::string& name) {
-        const engine::FieldInfo* f = c.Class().FindField(name);
-        if (!f || f->access->Type() != typeid(T)) throw std::logic_error("no field " + name);
-        return *static_cast<T*>(f->access->Address(c.Class().self(c)));
+    static T& FieldOf(engine::Component& c, const std::string& name) {
+        return kit_testing::FieldOf<T>(c, name);
     }
     // Adds an entry calling `operation` of the probe to the list.
     static void Listen(engine::EventList& list, EventProbe& probe, const std::string& operation) {
@@ -65,11 +77,8 @@ protected:
     engine::SceneObject& Template(const std::string& name);
 
     static std::shared_ptr<Tarrow::DamageInfo> Hit(float damage, Tarrow::ICharacter* owner = nullptr) {
-        return std::make_shared<Tarrow::DamageInfo>(damage, nullptr, owner, Tarrow::EDamageType::Impact);
+        return kit_testing::Hit(damage, owner);
     }
-
-private:
-    std::vector<engine::ObjectTree> m_templates;
 };
 
 }  // namespace kit_testing

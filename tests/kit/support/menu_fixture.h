@@ -25,7 +25,7 @@ protected:
 
     // The menu template, set up by `setUp` (its panels, say) before the rig copies it.
     engine::SceneObject& MenuTemplate(const std::function<void(Tarrow::MenuElements&)>& setUp = {}) {
-        engine::ObjectTree& tree = m_templates.emplace_back();
+        engine::ObjectTree& tree = NewTemplate();
         engine::SceneObject& root = tree.Add("Menu");
         auto& menu = root.AddComponent<Tarrow::MenuElements>();
         engine::SceneObject& gameplay = tree.Add("Gameplay", &root);
@@ -72,13 +72,7 @@ protected:
         return *Tarrow::MenuElements::Instance();
     }
 
-    // Escape goes down in one frame and up in the next.
-    void PressEscape() {
-        input.PressKey(engine::Key::Escape);
-        Step();
-        input.ReleaseKey(engine::Key::Escape);
-        Step();
-    }
+    void PressEscape() { Tap(engine::Key::Escape); }
     // Clicks the menu's button of that name.
     static void Click(const Tarrow::MenuElements& menu, const char* name) {
         engine::Transform* button = menu.GetTransform().Find(name);
@@ -88,9 +82,6 @@ protected:
     bool PointerFree() const {
         return input.GetPointerLock() == engine::PointerLock::None && input.PointerVisible();
     }
-
-private:
-    std::vector<engine::ObjectTree> m_templates;
 };
 
 }  // namespace kit_testing

@@ -23,7 +23,6 @@
 #include "kit/weaponview/player_camera.h"
 #include "kit/weaponview/tarrow_input_manager.h"
 #include "support/effects_project.h"
-#include "support/rig_project.h"
 
 namespace kit_testing {
 
@@ -70,8 +69,6 @@ private:
 class MovementTest : public testing_support::EffectsProjectTest {
 protected:
     MovementTest() : input(runtime.AddService<engine::Input>(runtime)) {
-        // The input manager reads the keys through the shipped input database.
-        dir.Write("resources/InputSettings.json", RigProject::ShippedInputSettings());
         Ground("Floor", "stone", {0, -0.5f, 0}, {200, 1, 200});
     }
 
@@ -148,9 +145,6 @@ protected:
             input.ReleaseKey(key);
     }
 
-    float Dt() const { return runtime.GetTime().fixedDelta; }
-    // Frames of exactly one physics step each.
-    void PhysicsSteps(int n) { Step(n, Dt()); }
     engine::Vec3 Feet() const { return player->GetTransform().Position(); }
 
     engine::Input& input;

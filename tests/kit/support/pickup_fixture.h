@@ -48,20 +48,8 @@ protected:
         input.ReleaseKey(engine::Key::E);
         Step(3);
     }
-    void Tap(engine::Key key) {
-        input.PressKey(key);
-        Step();
-        input.ReleaseKey(key);
-        Step();
-    }
     // The one-shot sounds playing under the level cache.
-    int OneShotSounds() const {
-        const engine::SceneObject* root = CacheRoot();
-        int n = 0;
-        for (size_t i = 0; root && i < root->GetTransform().ChildCount(); ++i)
-            n += root->GetTransform().Child(i).GetObject().Name() == "Tarrow_OneShotSound";
-        return n;
-    }
+    int OneShotSounds() const { return CachedCount(runtime, "Tarrow_OneShotSound"); }
     static std::vector<Tarrow::ECrosshairMode>& Prompts() {
         static std::vector<Tarrow::ECrosshairMode> shown;
         return shown;

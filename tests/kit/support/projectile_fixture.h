@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -21,6 +22,7 @@
 #include "kit/weapons/projectile.h"
 #include "kit/weapons/shell.h"
 #include "support/effects_project.h"
+#include "support/kit_fixture.h"
 #include "support/test_health.h"
 
 namespace kit_testing {
@@ -166,8 +168,9 @@ protected:
         o.AddComponent<engine::BoxCollider>().size = {1, 1, depth};
         return o;
     }
-    double Now() const { return runtime.GetTime().gameTime; }
-    engine::SceneObject* CacheRoot() const { return runtime.FindObject("Tarrow_LevelCache"); }
+    double Now() const { return kit_testing::Now(runtime); }
+    engine::SceneObject* CacheRoot() const { return kit_testing::CacheRoot(runtime); }
+    engine::SceneObject* Cached(std::string_view name) const { return kit_testing::Cached(runtime, name); }
 
     TestCharacter* soldier = nullptr;
     Tarrow::Firearms* firearm = nullptr;

@@ -101,6 +101,14 @@ protected:
         return o.AddComponent<Tarrow::PlayerCamera>();
     }
 
+    // The key goes down in one frame and up in the next.
+    void Tap(engine::Key key) {
+        input.PressKey(key);
+        Step();
+        input.ReleaseKey(key);
+        Step();
+    }
+
     static int Count(Tarrow::EWeaponOrder order) {
         int n = 0;
         for (const Order& o : orders) n += o.order == order;

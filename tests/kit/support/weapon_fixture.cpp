@@ -13,12 +13,10 @@ WeaponTest::WeaponTest() : physics(runtime.AddService<engine::PhysicsWorld>(runt
     hud.weaponInformer.SMDouble = &sprites[3];
     hud.weaponInformer.SMTriple = &sprites[4];
 
-    engine::ObjectTree& shellTree = m_templates.emplace_back();
-    engine::SceneObject& shellRoot = shellTree.Add("Shell");
+    engine::SceneObject& shellRoot = Dormant("Shell");
     shell = &shellRoot.AddComponent<Tarrow::Shell>();
     shellRoot.AddComponent<ShellProbe>();
-    engine::ObjectTree& bulletTree = m_templates.emplace_back();
-    engine::SceneObject& bulletRoot = bulletTree.Add("Bullet");
+    engine::SceneObject& bulletRoot = Dormant("Bullet");
     bullet = &bulletRoot.AddComponent<Tarrow::Projectile>();
     bullet->shellObject = shell;
     bullet->speed = 0;  // counting bullets stay at the muzzle: they never reach what the tests aim at

@@ -94,6 +94,10 @@ protected:
 
     void HoldFire() { input.PointerDown(0); }
     void ReleaseFire() { input.PointerUp(0); }
+    // Steps while `busy` holds, at most `limit` frames.
+    void StepWhile(bool (*busy)(), int limit = 600) {
+        for (int i = 0; i < limit && busy(); ++i) Step();
+    }
     // Frames stepped from now, after each of which `count` grew.
     std::vector<int> FramesWhere(int frames, const std::function<int()>& count, float dt = 1.0f / 60.0f);
     static int Shots() { return static_cast<int>(ShotProbe::Directions().size()); }
@@ -112,9 +116,6 @@ protected:
     Tarrow::Shell* shell = nullptr;        // a template
     std::vector<engine::Sprite> sprites =
         std::vector<engine::Sprite>(5);  // ammo icon, then the modes' sprites
-
-private:
-    std::vector<engine::ObjectTree> m_templates;
 };
 
 }  // namespace kit_testing

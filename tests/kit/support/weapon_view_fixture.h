@@ -115,8 +115,7 @@ protected:
         return frames;
     }
 
-    // The pivot's signed local Euler angle about one axis, in (-180, 180].
-    static float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+    // The pivot's signed local yaw, in (-180, 180].
     float PivotYaw() const { return Signed(pivot->LocalEulerAngles().y); }
     // The angle between the weapon's and the view's forward directions.
     float AngleOffView() const {

@@ -19,6 +19,8 @@
 #include "kit/utils/event_handler.h"
 #include "kit/weaponview/player_camera.h"
 #include "support/effects_project.h"
+#include "support/kit_fixture.h"
+#include "support/kit_resources_fixture.h"
 #include "support/test_health.h"
 
 namespace {
@@ -60,21 +62,12 @@ private:
     std::shared_ptr<DamageInfo> m_last;
 };
 
-// Runs one queued call in its next frame, as a projectile's or a weapon's step would.
-class FrameCall : public engine::Component {
-public:
-    std::function<void()> call;
-    void Frame() override {
-        if (auto c = std::exchange(call, nullptr)) c();
-    }
-};
-
 // Marks the copies of a fragments template.
 struct DebrisMark : engine::Component {};
 
 class ExplosionTest : public testing_support::EffectsProjectTest {
 protected:
-    ExplosionTest() : caller(Create("Caller").AddComponent<FrameCall>()) {
+    ExplosionTest() : caller(Create("Caller").AddComponent<testing_support::FrameProbe>()) {
         Struck::count = 0;
         physics->SetGravity({0, 0, 0});
         owner = &Create("Shooter").AddComponent<kit_testing::TestCharacter>();
@@ -92,14 +85,14 @@ protected:
     Struck& Target(std::string name, float distance, float bearing = 0) {
         return Slab(std::move(name), distance, bearing).AddComponent<Struck>();
     }
-    // Runs the call inside the next frame and steps that frame.
+    // Runs the call inside the next frame, as a projectile's or a weapon's step would, and steps that frame.
     void InFrame(std::function<void()> call) {
-        caller.call = std::move(call);
+        caller.body = std::move(call);
         Step();
     }
-    SceneObject* CacheRoot() const { return runtime.FindObject("Tarrow_LevelCache"); }
+    SceneObject* CacheRoot() const { return kit_testing::CacheRoot(runtime); }
 
-    FrameCall& caller;
+    testing_support::FrameProbe& caller;
     kit_testing::TestCharacter* owner = nullptr;
 };
 
@@ -223,7 +216,7 @@ TEST_F(ExplosionTest, LooseBodiesArePushedByForceOverTheirMassWithAFloorOfOne) {
         Explosion& blast = Blast();
         Step();
         InFrame([&] { blast.StartExplode(); });
-        Step(1, runtime.GetTime().fixedDelta);  // exactly one physics step, which carries the push
+        PhysicsSteps(1);  // exactly one physics step, which carries the push
 
         // The engine's impulse falls off with the body centre's distance, and lifts
         // by pushing from upwardsModifier below the centre.

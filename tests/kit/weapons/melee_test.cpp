@@ -22,7 +22,7 @@ using Tarrow::WeaponsManager;
 class MeleeTest : public kit_testing::WeaponTest {
 protected:
     MeleeTest() {
-        engine::SceneObject& root = m_effects.emplace_back().Add("Slash");
+        engine::SceneObject& root = Dormant("Slash");
         effect = &root.AddComponent<Tarrow::HitEffect>();
         knife = &MakeWeapon<Melee>("Knife", [this](Melee& m) {
             m.hitEffect = effect;
@@ -36,7 +36,7 @@ protected:
             view->reloadClip = &clip;
         });
         MakeManager({knife});
-        for (int i = 0; i < 600 && Tarrow::FirstPersonWeaponSway::isChanging(); ++i) Step();
+        StepWhile(&Tarrow::FirstPersonWeaponSway::isChanging);
     }
     // Something to hit, on the camera's axis with its near face `distance` ahead.
     engine::SceneObject& Box(const std::string& name, float distance, float depth = 1, bool trigger = false) {
@@ -70,9 +70,6 @@ protected:
     Tarrow::HitEffect* effect = nullptr;  // a template
     Melee* knife = nullptr;
     Tarrow::FirstPersonWeaponSway* view = nullptr;
-
-private:
-    std::vector<engine::ObjectTree> m_effects;
 };
 
 TEST_F(MeleeTest, ASwingDamagesWhatItMeetsOncePerPressWithAHitEffectAndAShake) {

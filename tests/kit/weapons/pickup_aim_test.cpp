@@ -152,17 +152,14 @@ TEST_F(PickupAimTest, UseWhileZoomedLeavesTheIronsightAndCollectsNothing) {
     MakeManager({&rifle}, [](WeaponsManager& m) { m.ironsightingMode = Tarrow::EIronsightingMode::Click; });
     backpack->ammunition[0].currentAmmo = 0;
     Tarrow::Pickup& box = MakePickup("Box", EPickupType::Ammo);
-    const auto stepWhile = [this](bool (*busy)()) {
-        for (int i = 0; i < 600 && busy(); ++i) Step();
-    };
-    stepWhile(&FirstPersonWeaponSway::isChanging);
+    StepWhile(&FirstPersonWeaponSway::isChanging);
     Tap(engine::Key::Mouse1);
-    stepWhile(&FirstPersonWeaponSway::ironsightZooming);
+    StepWhile(&FirstPersonWeaponSway::ironsightZooming);
     ASSERT_TRUE(FirstPersonWeaponSway::ironsightZoomed());
 
     Use();
     EXPECT_FALSE(PickupAim::inputUse());
-    stepWhile(&FirstPersonWeaponSway::ironsightZooming);
+    StepWhile(&FirstPersonWeaponSway::ironsightZooming);
     EXPECT_FALSE(FirstPersonWeaponSway::ironsightZoomed()) << "left the ironsight";
     EXPECT_EQ(box.amount, 10);
     EXPECT_EQ(Tarrow::AmmoBackpack::GetCurrentAmmo(0), 0);

@@ -204,11 +204,7 @@ TEST_F(PickupCycleTest, ADeathDropStaysWithItsDropChance) {
         return engine::Ref<engine::SceneObject>(root);
     };
     const auto dropsLeft = [this](const std::string& name) {
-        int n = 0;
-        const engine::SceneObject* root = CacheRoot();
-        for (size_t i = 0; root && i < root->GetTransform().ChildCount(); ++i)
-            n += root->GetTransform().Child(i).GetObject().Name() == name;
-        return n;
+        return kit_testing::CachedCount(runtime, name);
     };
     constexpr int kDeaths = 400;
     for (int i = 0; i < kDeaths; ++i) {

@@ -16,6 +16,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vec3;
 using kit_testing::BlastProbe;
+using kit_testing::Signed;
 using kit_testing::Struck;
 using Tarrow::EProjectileSubType;
 using Tarrow::EProjectileType;
@@ -45,10 +46,6 @@ public:
         t.SetPosition(t.Position() + Vec3(GetRuntime().GetTime().fixedDelta, 0, 0));
     }
 };
-
-float Signed(float degrees) {
-    return degrees > 180 ? degrees - 360 : degrees;
-}
 
 class ProjectileFlightTest : public kit_testing::ProjectileTest {
 protected:

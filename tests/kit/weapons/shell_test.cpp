@@ -41,11 +41,6 @@ protected:
         SceneObject* o = Cached("Shell");
         return o ? o->GetComponent<Shell>() : nullptr;
     }
-    SceneObject* Cached(const std::string& name) const {
-        SceneObject* root = CacheRoot();
-        engine::Transform* t = root ? root->GetTransform().Find(name) : nullptr;
-        return t ? &t->GetObject() : nullptr;
-    }
 
     Projectile* bullet = nullptr;
     Shell* shellTemplate = nullptr;

@@ -20,7 +20,7 @@ class WeaponSelectionTest : public kit_testing::PickupTest {
 protected:
     // A template dropped for a weapon: a tagged box with a rigid body of mass 2.
     engine::RigidBody& Dropout(const std::string& name) {
-        engine::SceneObject& root = m_templates.emplace_back().Add(name);
+        engine::SceneObject& root = Dormant(name);
         Tagged(root);
         auto& rb = root.AddComponent<engine::RigidBody>();
         rb.mass = 2;
@@ -33,9 +33,6 @@ protected:
             if (o && o->Name() == name) found.push_back(o.get());
         return found;
     }
-
-private:
-    std::vector<engine::ObjectTree> m_templates;
 };
 
 // Slots 0, 2 and 5 of six are held. Digit keys 1..9 select slots 0..8, Q

@@ -36,9 +36,6 @@ protected:
     bool PointShown() const { return hud.crosshair.pointRT->GetObject().ActiveSelf(); }
     bool LinesShown() const { return hud.crosshair.upRT->GetObject().ActiveSelf(); }
     bool PanelShown() const { return hud.weaponInformer.ammoIcon->GetObject().ActiveSelf(); }
-    void StepWhileChanging() {
-        for (int i = 0; i < 600 && FirstPersonWeaponSway::isChanging(); ++i) Step();
-    }
 };
 
 TEST_F(WeaponsManagerTest, StartBringsInTheFirstAvailableSlotAndFillsTheHud) {
@@ -58,7 +55,7 @@ TEST_F(WeaponsManagerTest, StartBringsInTheFirstAvailableSlotAndFillsTheHud) {
     EXPECT_FALSE(knife.GetObject().ActiveSelf());
     EXPECT_FALSE(pistol.GetObject().ActiveSelf());
     EXPECT_TRUE(FirstPersonWeaponSway::isChanging()) << "brought in";
-    StepWhileChanging();
+    StepWhile(&FirstPersonWeaponSway::isChanging);
 
     EXPECT_EQ(Loaded(), "12");
     EXPECT_EQ(Stock(), "100");
@@ -177,7 +174,7 @@ TEST_F(WeaponsManagerTest, OrdersAreRefusedWhileZoomingChangingOrDead) {
     Step();
     EXPECT_EQ(Shots(), 0);
     ReleaseFire();
-    StepWhileChanging();
+    StepWhile(&FirstPersonWeaponSway::isChanging);
     EXPECT_FALSE(WeaponsManager::bespoken());
 
     input.PointerDown(1);  // zoom
@@ -189,7 +186,7 @@ TEST_F(WeaponsManagerTest, OrdersAreRefusedWhileZoomingChangingOrDead) {
     EXPECT_EQ(Shots(), 0);
     ReleaseFire();
     input.PointerUp(1);
-    for (int i = 0; i < 600 && FirstPersonWeaponSway::ironsightZooming(); ++i) Step();
+    StepWhile(&FirstPersonWeaponSway::ironsightZooming);
     EXPECT_FALSE(WeaponsManager::bespoken());
 
     player->Kill();

@@ -5,6 +5,7 @@
 
 namespace {
 
+using kit_testing::Signed;
 using kit_testing::WeaponViewTest;
 using Tarrow::FirstPersonController;
 using Tarrow::FirstPersonWeaponSway;
