@@ -34,7 +34,8 @@ protected:
         MakeManager({&rifle});
         return rifle;
     }
-    void Tap(engine::Key key) {
+    // Down for one frame; the release reaches the next step (unlike RigTest::Tap, which steps it too).
+    void PressForAFrame(engine::Key key) {
         input.PressKey(key);
         Step();
         input.ReleaseKey(key);
@@ -92,7 +93,7 @@ TEST_P(AmmoCountTest, MagazineAndBackpackThroughShotsAndReloads) {
         Step(15);
     }
     if (c.reload) {
-        Tap(engine::Key::R);
+        PressForAFrame(engine::Key::R);
         reloadSeen |= rifle.isReloading();
     }
     Step(30);
@@ -142,7 +143,7 @@ TEST_P(ReloadTimeTest, TheShorterOfClipAndSoundElseAFixedTime) {
         }
     });
     Step(30);  // the view's bring-in turn
-    Tap(engine::Key::R);
+    PressForAFrame(engine::Key::R);
     ASSERT_TRUE(rifle.isReloading());
     EXPECT_EQ(Sound(rifle).OneShotCount(), c.sound > 0 ? 1 : 0);
     const int frames = ReloadFrames(rifle);
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // While reloading the trigger does nothing and the manager is busy.
 TEST_F(FirearmsTest, DuringAReloadTheTriggerDoesNothing) {
     Firearms& rifle = MakeRifle([](Firearms& f) { f.projectiles[0].currentAmmo = 10; });
-    Tap(engine::Key::R);
+    PressForAFrame(engine::Key::R);
     ASSERT_TRUE(rifle.isReloading());
     EXPECT_TRUE(WeaponsManager::bespoken());
     HoldFire();
@@ -187,7 +188,7 @@ TEST_P(ReloadInterruptionTest, NeitherRestartsNorCorruptsTheReload) {
         f.projectiles[0].currentAmmo = 10;
         f.reloadSFX = &Clip("Reload", 1);
     });
-    Tap(engine::Key::R);
+    PressForAFrame(engine::Key::R);
     ASSERT_TRUE(rifle.isReloading());
     int frames = 1;
     Step(19);
@@ -231,7 +232,7 @@ TEST_F(FirearmsTest, AmmunitionTypesCycleWithTheirOwnMagazinesAndNeedTwoSlots) {
     manager.switchProjectile = &Clip("Switch", 5);
     std::vector<int> loaded{rifle.currentSlot().currentAmmo};
     for (int i = 0; i < 3; ++i) {
-        Tap(engine::Key::T);
+        PressForAFrame(engine::Key::T);
         Step();  // the key goes up
         loaded.push_back(rifle.currentSlot().currentAmmo);
         EXPECT_EQ(Loaded(), std::to_string(rifle.currentSlot().currentAmmo));
