@@ -7,21 +7,13 @@
 #include "kit/health/damage/damage_settings.h"
 #include "kit/settings/game_settings.h"
 #include "kit/utils/audio.h"
+#include "kit/utils/scene_walk.h"
 
 namespace Tarrow {
 
 namespace {
 
 constexpr std::array<float, 5> kCharacterDifficulty{1.3f, 1.0f, 0.8f, 0.75f, 0.5f};
-
-// Walks the objects that are active, or about to be: an activation runs the
-// components of a parent before its children count as active.
-void SetZonesLayerBelow(engine::SceneObject& object, int layer) {
-    if (!object.ActiveSelf()) return;
-    if (object.GetComponent<DamagePoint>()) object.SetLayer(layer);
-    const engine::Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) SetZonesLayerBelow(t.Child(i).GetObject(), layer);
-}
 
 }  // namespace
 
@@ -75,7 +67,9 @@ void Character::Enabled() {
 }
 
 void Character::SetZonesLayer(int layer) {
-    SetZonesLayerBelow(GetObject(), layer);
+    ForEachActiveSelfBelow(GetObject(), [layer](engine::SceneObject& object) {
+        if (object.GetComponent<DamagePoint>()) object.SetLayer(layer);
+    });
 }
 
 bool Character::DecrementHealth(int damage) {

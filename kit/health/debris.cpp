@@ -4,6 +4,7 @@
 #include "engine/physics/rigid_body.h"
 #include "kit/utils/audio.h"
 #include "kit/utils/level_cache.h"
+#include "kit/utils/scene_walk.h"
 
 namespace Tarrow {
 
@@ -16,13 +17,12 @@ constexpr float kForceScale = 1.75f;
 // `upwards` is authored in fifteenths of the lift.
 constexpr float kUpwardsScale = 15;
 
-void CollectBelow(const engine::SceneObject& object, std::vector<engine::Ref<engine::Collider>>& out) {
-    if (!object.ActiveSelf()) return;
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (auto* collider = engine::CastComponent<engine::Collider>(object.ComponentAt(i)))
-            out.emplace_back(*collider);
-    const engine::Transform& t = object.GetTransform();
-    for (size_t i = 0; i < t.ChildCount(); ++i) CollectBelow(t.Child(i).GetObject(), out);
+void CollectBelow(engine::SceneObject& root, std::vector<engine::Ref<engine::Collider>>& out) {
+    ForEachActiveSelfBelow(root, [&out](const engine::SceneObject& object) {
+        for (size_t i = 0; i < object.ComponentCount(); ++i)
+            if (auto* collider = engine::CastComponent<engine::Collider>(object.ComponentAt(i)))
+                out.emplace_back(*collider);
+    });
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ PlayerCharacter* PlayerCharacter::Instance() {
     return s_instance.Get();
 }
 
+bool PlayerCharacter::InstanceAlive() {
+    const PlayerCharacter* player = Instance();
+    return player && player->isAlive();
+}
+
 void PlayerCharacter::Created() {
     Character::Created();
     s_instance = this;

@@ -17,6 +17,8 @@ public:
     // The player of the running scene: the one made last, or else the first
     // found in the scene (kept); null without one.
     static PlayerCharacter* Instance();
+    // There is such a player and it is alive.
+    static bool InstanceAlive();
 
     bool isPlayer() const override { return true; }
     bool isNPC() const override { return false; }

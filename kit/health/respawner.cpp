@@ -3,8 +3,8 @@
 #include "engine/core/runtime.h"
 #include "engine/math/interpolate.h"
 #include "kit/utils/audio.h"
+#include "kit/utils/component_extensions.h"
 #include "kit/utils/event_handler.h"
-#include "kit/utils/level_cache.h"
 
 namespace Tarrow {
 
@@ -35,9 +35,7 @@ void Respawner::StartRespawn(engine::SceneObject& bodyObj, float delay) {
         runtime->Destroy(bodyObj, delay);
         return;
     }
-    engine::SceneObject& timer = runtime->CreateObject("respawTimerOf-" + bodyObj.Name());
-    EmptyMono& mono = timer.AddComponent<EmptyMono>();
-    LevelCache::MoveToCache(timer);
+    EmptyMono& mono = ComponentExtensions::SpawnEmptyMonoObject(*runtime, "respawTimerOf-" + bodyObj.Name());
     mono.StartRoutine(
         RespawnRoutine(engine::Ref<Respawner>(*respawner), engine::Ref<EmptyMono>(mono), delay));
 }

@@ -33,11 +33,6 @@ engine::SceneObject* CameraBelow(const engine::SceneObject& root) {
     return nullptr;
 }
 
-bool PlayerAlive() {
-    const PlayerCharacter* player = PlayerCharacter::Instance();
-    return player && player->isAlive();
-}
-
 }  // namespace
 
 const bool HudElements::s_resetRegistered = engine::ProcessState::OnReset([] {
@@ -111,7 +106,7 @@ void HudElements::SetActive(bool value) {
 
 void HudElements::ShowPainScreen() {
     HudElements* hud = Instance();
-    if (!hud || !PlayerAlive()) return;
+    if (!hud || !PlayerCharacter::InstanceAlive()) return;
     hud->StopRoutine("ClearPainScreen");
     hud->healthBar.SetPainColor(engine::Color::Clear());
     hud->StartRoutine("ClearPainScreen");
@@ -138,7 +133,7 @@ engine::Routine HudElements::ClearPainScreen() {
 }
 
 void HudElements::ShowDamegeIndicator() {
-    if (!PlayerAlive()) return;
+    if (!PlayerCharacter::InstanceAlive()) return;
     StopRoutine("ClearDamageIndicator");
     if (engine::Image* marker = crosshair.damageIndicator.Get()) marker->color.a = 0;
     StartRoutine("ClearDamageIndicator");

@@ -5,11 +5,11 @@ namespace Tarrow {
 ActionEvents::Slot ActionEvents::SlotOf(EActionEvent event) {
     switch (event) {
         case EActionEvent::Down:
-            return {&useDown, &downHandler};
+            return {&ActionEvents::useDown, &ActionEvents::downHandler};
         case EActionEvent::Press:
-            return {&usePress, &pressHandler};
+            return {&ActionEvents::usePress, &ActionEvents::pressHandler};
         case EActionEvent::Up:
-            return {&useUp, &upHandler};
+            return {&ActionEvents::useUp, &ActionEvents::upHandler};
     }
     return {nullptr, nullptr};
 }
@@ -17,37 +17,23 @@ ActionEvents::Slot ActionEvents::SlotOf(EActionEvent event) {
 void ActionEvents::Bind(EActionEvent event, const Action& handler) {
     const Slot slot = SlotOf(event);
     if (!slot.use || !handler) return;
-    *slot.use = true;
-    slot.handler->Bind(handler);
+    this->*slot.use = true;
+    (this->*slot.handler).Bind(handler);
 }
 
 void ActionEvents::Unbind(EActionEvent event, const Action& handler) {
     const Slot slot = SlotOf(event);
-    if (slot.use && slot.handler->Unbind(handler)) *slot.use = false;
+    if (slot.use && (this->*slot.handler).Unbind(handler)) this->*slot.use = false;
 }
 
 bool ActionEvents::Uses(EActionEvent event) const {
-    switch (event) {
-        case EActionEvent::Down:
-            return useDown;
-        case EActionEvent::Press:
-            return usePress;
-        case EActionEvent::Up:
-            return useUp;
-    }
-    return false;
+    const Slot slot = SlotOf(event);
+    return slot.use && this->*slot.use;
 }
 
 const ActionHandler* ActionEvents::HandlerOf(EActionEvent event) const {
-    switch (event) {
-        case EActionEvent::Down:
-            return &downHandler;
-        case EActionEvent::Press:
-            return &pressHandler;
-        case EActionEvent::Up:
-            return &upHandler;
-    }
-    return nullptr;
+    const Slot slot = SlotOf(event);
+    return slot.handler ? &(this->*slot.handler) : nullptr;
 }
 
 }  // namespace Tarrow

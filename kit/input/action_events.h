@@ -69,11 +69,13 @@ struct ActionEvents {
     const ActionHandler* HandlerOf(EActionEvent event) const;
 
 private:
+    // The members of one event, usable on a const or a changing set alike.
     struct Slot {
-        bool* use;
-        ActionHandler* handler;
+        bool ActionEvents::*use;
+        ActionHandler ActionEvents::*handler;
     };
-    Slot SlotOf(EActionEvent event);
+    // Nulls for events other than Down, Press and Up.
+    static Slot SlotOf(EActionEvent event);
 };
 
 }  // namespace Tarrow

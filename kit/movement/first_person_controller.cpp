@@ -42,14 +42,6 @@ constexpr float kGroundedFall = -10;
 constexpr float kLookDownLadder = -0.4f;
 constexpr float kPushFactor = 3;
 
-// The first component on the object (not its parents) that is an I.
-template <class I>
-InterfaceRef<I> FirstOn(const engine::SceneObject& object) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (engine::CastComponent<I>(object.ComponentAt(i))) return InterfaceRef<I>(&object.ComponentAt(i));
-    return {};
-}
-
 engine::Quat YawOf(const engine::Transform& t) {
     return engine::math::AngleAxis(t.EulerAngles().y, engine::kUp);
 }
@@ -80,7 +72,7 @@ void FirstPersonController::Created() {
         m_Controller->SetCenter({0, 1, 0});
         nativeCapsuleHeight = m_Controller->height;
     }
-    m_FootstepSFXManager = FirstOn<IFootstepSFXManager>(GetObject());
+    m_FootstepSFXManager = FindOn<IFootstepSFXManager>(GetObject());
     m_Audio = GetComponent<engine::AudioSource>();
 }
 
@@ -241,7 +233,7 @@ void FirstPersonController::PlayStepSounds() {
 
 void FirstPersonController::TriggerEnter(engine::Collider& other) {
     if (!canClimb) return;
-    const InterfaceRef<ILadder> entered = FirstOn<ILadder>(other.GetObject());
+    const InterfaceRef<ILadder> entered = FindOn<ILadder>(other.GetObject());
     if (!entered) return;
     currentLadder = entered;
     if (isCrouched) Crouch();

@@ -1,8 +1,6 @@
 // The controller's posture: the jump request, sitting down and standing up
 // (a transition of the capsule's height and centre over a few frames, the
 // stand-up only with head room), and the stop at the player's death.
-#include <cmath>
-
 #include "engine/core/runtime.h"
 #include "engine/math/interpolate.h"
 #include "engine/physics/physics_world.h"
@@ -14,7 +12,7 @@ namespace {
 // A length rounded to millimetres, halves to even: the transition has arrived
 // when the capsule's centre and the target agree to this.
 float Millimetres(engine::Vec3 v) {
-    return std::nearbyint(glm::length(v) * 1000.0f);
+    return engine::math::Round(glm::length(v) * 1000.0f);
 }
 // The head-room probe starts this far above the feet.
 constexpr float kHeadRoomProbeStart = 0.75f;

@@ -24,12 +24,7 @@ engine::AudioClip* PlayAnotherStep(std::vector<engine::Ref<engine::AudioClip>>& 
 }
 
 void FootstepSFXManager::Created() {
-    m_Audio = GetComponent<engine::AudioSource>();
-    if (!m_Audio) {
-        GetRuntime().GetLog().Warning("AudioSource is not found! Warning in " + GetObject().Name());
-        m_Audio = &GetObject().AddComponent<engine::AudioSource>();
-    }
-    Utils::Audio::SetupForSFX(*m_Audio);
+    m_Audio = &Utils::Audio::SFXSourceFor(*this);
 }
 
 FootstepSFXManager::SurfaceData& FootstepSFXManager::GetSurfaceByHit(const engine::RayHit& hit) {

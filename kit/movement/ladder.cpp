@@ -25,7 +25,7 @@ void Ladder::PlayLadderFootstepSound() {
     engine::AudioSource* source = m_Audio.Get();
     if (!source) return;
     source->pitch = GetRuntime().GetTime().timeScale;
-    if (engine::AudioClip* played = PlayAnotherStep(footstepSounds, *source)) lastClip = played;
+    PlayAnotherStep(footstepSounds, *source);
 }
 
 void Ladder::Describe(engine::ClassBuilder<Ladder>& c) {

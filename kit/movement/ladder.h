@@ -33,7 +33,6 @@ public:
 
 private:
     engine::Ref<engine::AudioSource> m_Audio;
-    engine::Ref<engine::AudioClip> lastClip;
 };
 
 }  // namespace Tarrow

@@ -32,6 +32,16 @@ void Audio::SetupForSFX(engine::AudioSource& source) {
     source.pitch = source.GetRuntime().GetTime().timeScale;
 }
 
+engine::AudioSource& Audio::SFXSourceFor(engine::Component& user) {
+    engine::AudioSource* source = user.GetComponent<engine::AudioSource>();
+    if (!source) {
+        user.GetRuntime().GetLog().Warning("AudioSource is not found! Warning in " + user.GetObject().Name());
+        source = &user.GetObject().AddComponent<engine::AudioSource>();
+    }
+    SetupForSFX(*source);
+    return *source;
+}
+
 engine::Ref<engine::AudioClip> Audio::GetRandomClip(std::span<const engine::Ref<engine::AudioClip>> clips) {
     if (clips.empty()) return nullptr;
     engine::Runtime* runtime = engine::Runtime::Current();

@@ -28,6 +28,10 @@ public:
     // scale (so a slowed game sounds slowed). Call again before each one-shot.
     static void SetupForSFX(engine::AudioSource& source);
 
+    // The sound source on `user`'s object, set up for effects; one is added
+    // (with a warning naming the object) when the object has none.
+    static engine::AudioSource& SFXSourceFor(engine::Component& user);
+
     // One of the clips, each as likely as the others; none from an empty list.
     static engine::Ref<engine::AudioClip> GetRandomClip(
         std::span<const engine::Ref<engine::AudioClip>> clips);

@@ -128,9 +128,11 @@ public:
         return obj;
     }
 
-private:
-    // A new object with one EmptyMono, moved under the level-cache root.
+    // A new object with one EmptyMono, moved under the level-cache root: a
+    // timer object for a routine that must outlive the object it works on.
     static EmptyMono& SpawnEmptyMonoObject(engine::Runtime& runtime, std::string name);
+
+private:
     static void RunActionNamed(engine::Runtime& runtime, const std::string& targetName, Action action,
                                float delay);
     static void RunLoopNamed(engine::Runtime& runtime, const std::string& targetName, Action call,

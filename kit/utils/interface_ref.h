@@ -30,14 +30,20 @@ private:
     engine::Ref<engine::Component> m_component;
 };
 
+// The first component on the object (not its parents) that is an I, kept by
+// its component: no dynamic_cast on the way, so per-step callers may use it.
+template <class I>
+InterfaceRef<I> FindOn(const engine::SceneObject& object) {
+    for (size_t i = 0; i < object.ComponentCount(); ++i)
+        if (engine::CastComponent<I>(object.ComponentAt(i))) return InterfaceRef<I>(&object.ComponentAt(i));
+    return {};
+}
+
 // The first component that is an I on the object, else on its nearest ancestor that has one.
 template <class I>
 InterfaceRef<I> FindInParent(const engine::SceneObject& object) {
-    for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-        const engine::SceneObject& o = t->GetObject();
-        for (size_t i = 0; i < o.ComponentCount(); ++i)
-            if (engine::CastComponent<I>(o.ComponentAt(i))) return InterfaceRef<I>(&o.ComponentAt(i));
-    }
+    for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+        if (InterfaceRef<I> found = FindOn<I>(t->GetObject())) return found;
     return {};
 }
 

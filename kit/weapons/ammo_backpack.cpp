@@ -59,14 +59,14 @@ bool AmmoBackpack::IsEmpty(int index) {
 }
 
 bool AmmoBackpack::AddAmmo(int index, int& amount) {
-    if (!Find(index, "AddAmmo")) return false;
-    const int current = GetCurrentAmmo(index);
-    const int max = GetMaxAmmo(index);
-    if (max <= current) return false;
-    const int room = max - current;
+    Ammunition* a = Find(index, "AddAmmo");
+    if (!a) return false;
+    const int current = a->currentAmmo;
+    if (a->maxAmmo <= current) return false;
+    const int room = a->maxAmmo - current;
     const int taken = std::min(std::max(0, amount), room);
     amount = std::max(0, amount - room);
-    SetCurrentAmmo(index, current + taken);
+    a->currentAmmo = std::clamp(current + taken, 0, std::max(0, a->maxAmmo));
     WeaponsManager::UpdateHud(false);
     return true;
 }

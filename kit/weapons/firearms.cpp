@@ -77,7 +77,7 @@ void Firearms::FirstStageShooting() {
     const ICharacter* character = owner();
     if (!character) return;
     if (character->isPlayer()) {
-        if (!infiniteAmmo && currentSlot().currentAmmo <= 0) {
+        if (isEmpty()) {
             if (AmmoBackpack::IsEmpty(currentSlot().ammoIndex)) {
                 PlayOnce(emptySFX);
                 StartRoutine(FireRate(kDryFireWait));
@@ -117,9 +117,7 @@ void Firearms::FinalStageShooting() {
         Shell::SpawnFromWeapon(*this);
     }
     WeaponBase::FinalStageShooting();
-    if (ownerIsPlayer() && !infiniteAmmo && currentSlot().currentAmmo <= 0 &&
-        !AmmoBackpack::IsEmpty(currentSlot().ammoIndex))
-        StartReloading();
+    if (ownerIsPlayer() && isEmpty() && !AmmoBackpack::IsEmpty(currentSlot().ammoIndex)) StartReloading();
 }
 
 // Each release leaves along the aimed and spread muzzle, which then returns to its authored angles.

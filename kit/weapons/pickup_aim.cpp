@@ -12,19 +12,6 @@
 
 namespace Tarrow {
 
-namespace {
-
-// The first pick-up among the object's components, kept by its component
-// (no cast on the way: the aim step runs every physics step).
-InterfaceRef<IPickup> PickupOn(const engine::SceneObject& object) {
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (engine::CastComponent<IPickup>(object.ComponentAt(i)))
-            return InterfaceRef<IPickup>(&object.ComponentAt(i));
-    return {};
-}
-
-}  // namespace
-
 const bool PickupAim::s_resetRegistered = engine::ProcessState::OnReset([] {
     s_hitCollider.Reset();
     s_prevHitCollider.Reset();
@@ -53,7 +40,7 @@ void PickupAim::PickupStep() {
     }
     if (s_hitCollider.Get() != s_prevHitCollider.Get() || !s_tmpPickup) {
         const engine::Collider* collider = s_hitCollider.Get();
-        s_tmpPickup = collider ? PickupOn(collider->GetObject()) : InterfaceRef<IPickup>();
+        s_tmpPickup = collider ? FindOn<IPickup>(collider->GetObject()) : InterfaceRef<IPickup>();
         if (SettingsLinks::setCrosshairColor) SettingsLinks::setCrosshairColor(ECrosshairColor::Normal);
     }
     const IPickup* pickup = s_tmpPickup.Get();

@@ -2,7 +2,6 @@
 #include "kit/weapons/projectile.h"
 
 #include "engine/core/class_info.h"
-#include "engine/core/component_cast.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -44,7 +43,7 @@ void Projectile::SpawnFromWeapon(const Firearms& weapon) {
     if (!original || !muzzle) return;
     Projectile& copy = ComponentExtensions::SpawnCopy(*original, muzzle->Position(), muzzle->Rotation());
     copy.hitMask = weapon.hitMask;
-    copy.owner = InterfaceRef<ICharacter>::Of(weapon.owner());
+    copy.owner = weapon.ownerRef();
     copy.damage += weapon.addDamage;
     copy.speed += weapon.addSpeed;
     copy.Configure();
@@ -77,13 +76,8 @@ void Projectile::Configure() {
 }
 
 void Projectile::PrepareAudio() {
-    m_Audio = GetComponent<engine::AudioSource>();
-    if (!m_Audio) {
-        GetRuntime().GetLog().Warning("AudioSource is not found! Warning in " + GetObject().Name());
-        m_Audio = &GetObject().AddComponent<engine::AudioSource>();
-    }
-    engine::AudioSource& source = *m_Audio;
-    Utils::Audio::SetupForSFX(source);
+    engine::AudioSource& source = Utils::Audio::SFXSourceFor(*this);
+    m_Audio = &source;
     if (subType != EProjectileSubType::Rocket) return;
     source.pitch = GetRuntime().GetTime().timeScale;
     source.loop = true;
@@ -108,10 +102,7 @@ void Projectile::Disabled() {
 }
 
 engine::Component* Projectile::Pickup() const {
-    const engine::SceneObject& object = GetObject();
-    for (size_t i = 0; i < object.ComponentCount(); ++i)
-        if (engine::CastComponent<IPickup>(object.ComponentAt(i))) return &object.ComponentAt(i);
-    return nullptr;
+    return FindOn<IPickup>(GetObject()).GetComponent();
 }
 
 }  // namespace Tarrow

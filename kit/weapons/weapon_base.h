@@ -41,6 +41,7 @@ public:
     EFiringMode firingMode() const { return m_firingMode; }
     // The character holding it; null when none was found.
     ICharacter* owner() const { return m_owner.Get(); }
+    const InterfaceRef<ICharacter>& ownerRef() const { return m_owner; }
     // The owner is the player (false without an owner).
     bool ownerIsPlayer() const;
 

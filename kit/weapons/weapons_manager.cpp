@@ -24,11 +24,6 @@ FirstPersonWeaponSway* ViewUnder(const engine::SceneObject* weapon) {
     return weapon ? weapon->GetComponentInChildren<FirstPersonWeaponSway>(true) : nullptr;
 }
 
-bool PlayerAlive() {
-    const PlayerCharacter* player = PlayerCharacter::Instance();
-    return player && player->isAlive();
-}
-
 }  // namespace
 
 const bool WeaponsManager::s_resetRegistered = engine::ProcessState::OnReset([] {
@@ -146,7 +141,7 @@ void WeaponsManager::SetCurrent(WeaponBase* weapon) {
 bool WeaponsManager::bespoken() {
     if (!s_weapon) return true;
     if (const Firearms* firearm = s_firearm.Get(); firearm && firearm->isReloading()) return true;
-    if (!PlayerAlive()) return true;
+    if (!PlayerCharacter::InstanceAlive()) return true;
     if (FirstPersonWeaponSway::ironsightZooming()) return true;
     return FirstPersonWeaponSway::isChanging();
 }
@@ -185,7 +180,7 @@ void WeaponsManager::PlaySwitchSound(const engine::Ref<engine::AudioClip>& clip)
 // --- HUD.
 
 void WeaponsManager::UpdateHud(bool updateAll) {
-    if (!PlayerAlive()) return;
+    if (!PlayerCharacter::InstanceAlive()) return;
     const HudElements* hud = HudElements::Instance();
     const Firearms* firearm = s_firearm.Get();
     if (hud && firearm) {
@@ -214,14 +209,17 @@ void WeaponsManager::RefreshCrosshairAndPanel() {
 
 // --- Weapon changes.
 
+int WeaponsManager::FirstAvailableOther() const {
+    for (int i = 0; i < static_cast<int>(weapons.size()); ++i)
+        if (i != s_weaponIndex && weapons[static_cast<size_t>(i)].available) return i;
+    return -1;
+}
+
 bool WeaponsManager::SelectFirstAvailable() {
-    for (size_t i = 0; i < weapons.size(); ++i) {
-        if (static_cast<int>(i) != s_weaponIndex && weapons[i].available) {
-            s_weaponIndex = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
+    const int index = FirstAvailableOther();
+    if (index < 0) return false;
+    s_weaponIndex = index;
+    return true;
 }
 
 void WeaponsManager::CountWeapons() {
@@ -237,10 +235,8 @@ void WeaponsManager::ChangeEmptyToFirstAvaliable() {
     if (const Firearms* firearm = s_firearm.Get();
         firearm && !AmmoBackpack::IsEmpty(firearm->currentSlot().ammoIndex))
         return;
-    const int current = s_weaponIndex;
-    if (current >= 0 && current < size() &&
-        manager->weapons[static_cast<size_t>(current)].type == EWeaponType::Thrown) {
-        manager->weapons[static_cast<size_t>(current)].available = false;
+    if (WeaponSlot* current = manager->Slot(s_weaponIndex); current && current->type == EWeaponType::Thrown) {
+        current->available = false;
         manager->SelectFirstAvailable();
         manager->CountWeapons();
         manager->StartRoutine(manager->WeaponChange());

@@ -105,7 +105,9 @@ public:
 private:
     // The manager of the running scene (kept once found), or null.
     static WeaponsManager* m_Instance();
-    // The first available slot other than the current one; false (index kept) when there is none.
+    // The first available slot other than the current one; -1 when there is none.
+    int FirstAvailableOther() const;
+    // Selects FirstAvailableOther(); false (index kept) when there is none.
     bool SelectFirstAvailable();
     // Drops slot `index` (a counted one in its place when it is not
     // counted; index below 0: the first counted one) and brings in newIndex

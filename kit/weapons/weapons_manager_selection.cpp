@@ -83,9 +83,7 @@ bool WeaponsManager::PickupWeapon(int index, bool isFArms, int ammoAmount) {
 void WeaponsManager::CalculateWeaponsCount() {
     WeaponsManager* manager = m_Instance();
     if (!manager) return;
-    s_weaponsCount = static_cast<int>(
-        std::count_if(manager->weapons.begin(), manager->weapons.end(),
-                      [](const WeaponSlot& s) { return s.available && s.type == EWeaponType::Standart; }));
+    manager->CountWeapons();
     if (s_weaponsCount <= 0 && s_weaponIndex >= 0 && !WeaponIsAvailable(s_weaponIndex)) s_weaponIndex = -1;
     UpdateHud(false);
 }
@@ -93,14 +91,7 @@ void WeaponsManager::CalculateWeaponsCount() {
 void WeaponsManager::DropCurrentWeapon() {
     WeaponsManager* manager = m_Instance();
     if (!manager || bespoken()) return;
-    int newIndex = -1;
-    for (int i = 0; i < static_cast<int>(manager->weapons.size()); ++i) {
-        if (i != s_weaponIndex && manager->weapons[static_cast<size_t>(i)].available) {
-            newIndex = i;
-            break;
-        }
-    }
-    manager->DropWeapon(s_weaponIndex, newIndex);
+    manager->DropWeapon(s_weaponIndex, manager->FirstAvailableOther());
 }
 
 void WeaponsManager::DropWeapon(int index, int newIndex) {

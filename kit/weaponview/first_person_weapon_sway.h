@@ -104,6 +104,9 @@ private:
     // fields of view; answers whether the pivot has arrived.
     bool ZoomStep(engine::Vec3 target, float mainFov, float secondFov);
     void SetFieldsOfView(float mainFov, float secondFov);
+    // The zoom routine both ways: in to zoomPos with the fields of view cut
+    // by zoomFOV, or out to the native pose.
+    engine::Routine ZoomTo(bool in);
     engine::Routine DropRoutine(engine::Vec3 from, engine::Vec3 to);
     bool DropAnimationPlay(engine::Vec3 target);
 

@@ -95,38 +95,33 @@ void FirstPersonWeaponSway::SetFieldsOfView(float mainFov, float secondFov) {
 }
 
 engine::Routine FirstPersonWeaponSway::IronsightZoomming() {
-    if (!m_Parent) co_return;
-    s_ironsightZooming = true;
-    while (s_ironsightZooming) {
-        m_noisePosition = {zoomPos.x + m_idleX, zoomPos.y + m_idleY, zoomPos.z};
-        if (ZoomStep(m_noisePosition, m_mainCamNativeFOV - zoomFOV, m_secondCamNativeFOV - zoomFOV)) {
-            s_ironsightZooming = false;
-            s_ironsightZoomed = true;
-            m_Parent->SetLocalPosition(m_noisePosition);
-            SetFieldsOfView(m_mainCamNativeFOV - zoomFOV, m_secondCamNativeFOV - zoomFOV);
-            borderSize = m_halfBorderSize;
-            moveSpeed = fpMoveSpeed * ironsightMoveSpeed;
-        }
-        co_await engine::NextFrame{};
-    }
+    return ZoomTo(true);
 }
 
 engine::Routine FirstPersonWeaponSway::IronsightUnzoomming() {
+    return ZoomTo(false);
+}
+
+engine::Routine FirstPersonWeaponSway::ZoomTo(bool in) {
     if (!m_Parent) co_return;
     s_ironsightZooming = true;
     while (s_ironsightZooming) {
-        const engine::Vec3 target{m_nativePosition.x + m_idleX, m_nativePosition.y + m_idleY,
-                                  m_nativePosition.z};
+        // Worked out every frame: the target follows the idle motion.
+        const engine::Vec3 base = in ? zoomPos : m_nativePosition;
+        const engine::Vec3 target{base.x + m_idleX, base.y + m_idleY, base.z};
+        const float mainFov = in ? m_mainCamNativeFOV - zoomFOV : m_mainCamNativeFOV;
+        const float secondFov = in ? m_secondCamNativeFOV - zoomFOV : m_secondCamNativeFOV;
         m_noisePosition = target;
-        if (ZoomStep(target, m_mainCamNativeFOV, m_secondCamNativeFOV)) {
+        if (ZoomStep(target, mainFov, secondFov)) {
             s_ironsightZooming = false;
-            s_ironsightZoomed = false;
+            s_ironsightZoomed = in;
             m_Parent->SetLocalPosition(target);
-            SetFieldsOfView(m_mainCamNativeFOV, m_secondCamNativeFOV);
-            borderSize = m_fullBorderSize;
-            moveSpeed = fpMoveSpeed;
-            view_rig::CrosshairSetActive(GameSettings::ShowCrosshair() ? crosshairView
-                                                                       : ECrosshairView::None);
+            SetFieldsOfView(mainFov, secondFov);
+            borderSize = in ? m_halfBorderSize : m_fullBorderSize;
+            moveSpeed = in ? fpMoveSpeed * ironsightMoveSpeed : fpMoveSpeed;
+            if (!in)
+                view_rig::CrosshairSetActive(GameSettings::ShowCrosshair() ? crosshairView
+                                                                           : ECrosshairView::None);
         }
         co_await engine::NextFrame{};
     }
